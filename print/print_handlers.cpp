@@ -1,0 +1,5 @@
+// The Print button.
+#include "app/mainwindow.h"
+
+void MainWindow::connectPrintHandlers() {}
+void MainWindow::onPrintButtonClick() {}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Crescent and starts it in samples/, so the file list shows the sample images.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" --target crescent
+cd "$root/samples"
+exec "$root/build/crescent"

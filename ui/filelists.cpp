@@ -1,0 +1,109 @@
+#include "ui/filelists.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+{
+    refresh();
+}
+
+void DriveList::refresh()
+{
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            roots << volume.rootPath();
+    const QString home = QStorageInfo(QDir::currentPath()).rootPath();
+    if (!home.isEmpty() && !roots.contains(home))
+        roots << home;
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end());
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(roots);
+    setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(home)));
+}
+
+DirList::DirList(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { setPath(item->data(Qt::UserRole).toString()); });
+}
+
+void DirList::setPath(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(QDir(path).absolutePath());
+    if (cleaned == path_)
+        return;
+    path_ = cleaned;
+    fill();
+    emit pathChanged(path_);
+}
+
+void DirList::fill()
+{
+    clear();
+    QStringList ancestors;
+    for (QDir dir(path_);; ) {
+        ancestors.prepend(dir.absolutePath());
+        if (!dir.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& ancestor : ancestors) {
+        const QString name = depth == 0 ? ancestor : QFileInfo(ancestor).fileName();
+        auto* item = new QListWidgetItem(QString(depth, QLatin1Char(' ')) + name, this);
+        item->setData(Qt::UserRole, ancestor);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    const QStringList children = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& child : children) {
+        auto* item = new QListWidgetItem(QString(depth, QLatin1Char(' ')) + child, this);
+        item->setData(Qt::UserRole, QDir(path_).filePath(child));
+    }
+}
+
+FileList::FileList(QWidget* parent) : QListWidget(parent)
+{
+    auto chosen = [this](QListWidgetItem* item) {
+        if (item)
+            emit fileClicked(item->text());
+    };
+    connect(this, &QListWidget::itemClicked, this, chosen);
+    connect(this, &QListWidget::currentItemChanged, this, [chosen](QListWidgetItem* item) { chosen(item); });
+}
+
+void FileList::setPath(const QString& path)
+{
+    path_ = path;
+    fill();
+}
+
+void FileList::setPattern(const QString& pattern)
+{
+    pattern_ = pattern;
+    fill();
+}
+
+QString FileList::fileName() const
+{
+    return currentItem() ? currentItem()->text() : QString();
+}
+
+void FileList::fill()
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    if (path_.isEmpty())
+        return;
+    QDir dir(path_);
+    dir.setNameFilters({pattern_});
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    addItems(dir.entryList());
+}

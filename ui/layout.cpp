@@ -1,0 +1,185 @@
+#include "ui/layout.h"
+
+#include "ui/caption.h"
+#include "ui/filelists.h"
+#include "ui/picturesurface.h"
+#include "ui/shape.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace layout {
+namespace {
+
+QColor colour(int value) { return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
+
+void paint(QWidget* widget, QPalette::ColorRole role, int value)
+{
+    if (value == none)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour(value));
+    widget->setPalette(palette);
+}
+
+Qt::Alignment alignment(Align align)
+{
+    switch (align) {
+    case Align::Centre: return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* parent)
+{
+    auto* bar = new QScrollBar(orientation, parent);
+    const Settings& s = c.settings;
+    // A bar whose Min lies above its Max in value runs inverted: the top end is Min.
+    if (s.min > s.max) {
+        bar->setRange(s.max, s.min);
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(true);
+    } else {
+        bar->setRange(s.min, s.max);
+    }
+    bar->setSingleStep(s.smallChange);
+    bar->setPageStep(s.largeChange);
+    bar->setValue(s.value);
+    return bar;
+}
+
+QWidget* create(const Control& c, QWidget* parent)
+{
+    switch (c.kind) {
+    case Kind::Shape: return new Shape(Shape::Form::Rectangle, colour(c.back), parent);
+    case Kind::RoundShape: return new Shape(Shape::Form::RoundedRectangle, colour(c.back), parent);
+    case Kind::DriveList: return new DriveList(parent);
+    case Kind::DirList: return new DirList(parent);
+    case Kind::FileList: return new FileList(parent);
+    case Kind::Label: {
+        auto* label = new Caption(QString::fromUtf8(c.caption), parent);
+        label->setAlignment(alignment(c.settings.align));
+        label->setWordWrap(true);
+        label->setAutoFillBackground(c.back != none);
+        paint(label, QPalette::Window, c.back);
+        paint(label, QPalette::WindowText, c.fore);
+        return label;
+    }
+    case Kind::TextBox: {
+        auto* box = new QLineEdit(QString::fromUtf8(c.caption), parent);
+        box->setTextMargins(0, 0, 0, 0);
+        paint(box, QPalette::Base, c.back);
+        return box;
+    }
+    case Kind::Button: {
+        auto* button = new QPushButton(QString::fromUtf8(c.caption), parent);
+        if (c.back != none) {
+            paint(button, QPalette::Button, c.back);
+            // Keep the caption readable on a dark face.
+            if (colour(c.back).lightness() < 128)
+                paint(button, QPalette::ButtonText, rgb(255, 255, 255));
+        }
+        return button;
+    }
+    case Kind::CheckBox:
+    case Kind::Option: {
+        QAbstractButton* box = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(parent))
+                                                        : new QRadioButton(parent);
+        box->setText(QString::fromUtf8(c.caption));
+        box->setAutoFillBackground(c.back != none);
+        paint(box, QPalette::Window, c.back);
+        if (c.settings.index != none)
+            box->setProperty("index", c.settings.index);
+        return box;
+    }
+    case Kind::Picture: {
+        auto* surface = new PictureSurface(parent);
+        if (c.back != none)
+            surface->setBackColor(colour(c.back));
+        if (c.fore != none)
+            surface->setForeColor(colour(c.fore));
+        return surface;
+    }
+    case Kind::HScroll: return scrollBar(c, Qt::Horizontal, parent);
+    case Kind::VScroll: return scrollBar(c, Qt::Vertical, parent);
+    }
+    return nullptr;
+}
+
+// Shrinks a caption's letters sideways, only as far as needed, so the whole caption reads in
+// its laid-out box even where the platform's font runs wider than the designed one.
+void fitCaption(QWidget* widget, const QString& caption, int room)
+{
+    if (caption.isEmpty() || room <= 0)
+        return;
+    QFont font = widget->font();
+    const double wanted = QFontMetricsF(font).horizontalAdvance(caption);
+    if (wanted <= room)
+        return;
+    font.setStretch(std::max(70, static_cast<int>(100.0 * room / wanted)));
+    widget->setFont(font);
+}
+
+int captionRoom(const QWidget* widget, Kind kind, int width)
+{
+    if (kind == Kind::CheckBox || kind == Kind::Option) {
+        const QStyle::PixelMetric indicator = kind == Kind::CheckBox ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
+        const QStyle::PixelMetric spacing = kind == Kind::CheckBox ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing;
+        return width - widget->style()->pixelMetric(indicator) - widget->style()->pixelMetric(spacing) - 2;
+    }
+    if (kind == Kind::Button)
+        return width - 8;
+    return 0;  // labels wrap within their box
+}
+
+}  // namespace
+
+QFont fontFor(Font font)
+{
+    QFont result(QStringLiteral("Liberation Sans"));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPointSizeF(font == Font::Large ? 12 : 8.25);
+    result.setBold(font != Font::Regular);
+    return result;
+}
+
+void build(std::span<const Control> controls, QWidget* parent)
+{
+    for (const Control& c : controls) {
+        QWidget* widget = create(c, parent);
+        widget->setObjectName(QString::fromUtf8(c.name));
+        if (c.settings.index != none)
+            widget->setProperty("index", c.settings.index);
+        widget->setFont(fontFor(c.font == Font::None ? Font::Default : c.font));
+        const QRect geometry(toPixels(c.left), toPixels(c.top), toPixels(c.width), toPixels(c.height));
+        fitCaption(widget, QString::fromUtf8(c.caption), captionRoom(widget, c.kind, geometry.width()));
+        if (auto* surface = qobject_cast<PictureSurface*>(widget)) {
+            surface->move(geometry.topLeft());
+            surface->setInsideSize(geometry.size() - QSize(2, 2));
+            switch (c.settings.scale) {
+            case Scale::Pixels: surface->setPixelScale(); break;
+            case Scale::Twips: surface->setTwipScale(); break;
+            case Scale::User:
+                surface->setScale(c.settings.scaleLeft, c.settings.scaleTop, c.settings.scaleWidth, c.settings.scaleHeight);
+                break;
+            }
+            surface->cls();
+        } else {
+            widget->setGeometry(geometry);
+        }
+        if (c.settings.crossHair)
+            widget->setCursor(Qt::CrossCursor);
+        widget->setEnabled(c.settings.enabled);
+        widget->setVisible(c.settings.visible);
+    }
+}
+
+}  // namespace layout

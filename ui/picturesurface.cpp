@@ -1,0 +1,178 @@
+#include "ui/picturesurface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+constexpr double twipsPerPixel = 15;
+}
+
+PictureSurface::PictureSurface(QWidget* parent, bool border)
+    : QWidget(parent), border_(border)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setInsideSize(QSize(1, 1));
+}
+
+void PictureSurface::setInsideSize(QSize size)
+{
+    backing_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    backing_.fill(backColor_);
+    bits_ = backing_.bits();
+    stride_ = backing_.bytesPerLine();
+    setPixelScale();
+    const int b = 2 * borderWidth();
+    if (this->size() != size + QSize(b, b))
+        resize(size + QSize(b, b));
+    update();
+}
+
+void PictureSurface::setScale(double left, double top, double width, double height)
+{
+    scaleLeft_ = left;
+    scaleTop_ = top;
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+    updateFactors();
+}
+
+void PictureSurface::setPixelScale()
+{
+    setScale(0, 0, backing_.width(), backing_.height());
+}
+
+void PictureSurface::setTwipScale()
+{
+    setScale(0, 0, backing_.width() * twipsPerPixel, backing_.height() * twipsPerPixel);
+}
+
+void PictureSurface::updateFactors()
+{
+    xFactor_ = scaleWidth_ != 0 ? backing_.width() / scaleWidth_ : 0;
+    yFactor_ = scaleHeight_ != 0 ? backing_.height() / scaleHeight_ : 0;
+}
+
+void PictureSurface::setBackColor(QColor colour)
+{
+    backColor_ = colour.rgb();
+}
+
+void PictureSurface::cls()
+{
+    backing_.fill(backColor_);
+    current_ = QPointF();
+    changed();
+}
+
+void PictureSurface::fillSquare(double px, double py, QRgb colour)
+{
+    if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9))
+        return;
+    const int half = (drawWidth_ - 1) / 2;
+    const int left = std::max(0, static_cast<int>(std::floor(px)) - half);
+    const int top = std::max(0, static_cast<int>(std::floor(py)) - half);
+    const int right = std::min(backing_.width(), static_cast<int>(std::floor(px)) - half + drawWidth_);
+    const int bottom = std::min(backing_.height(), static_cast<int>(std::floor(py)) - half + drawWidth_);
+    if (left >= right || top >= bottom)
+        return;
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_) + left, right - left, colour);
+    changed();
+}
+
+void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colour)
+{
+    const double px1 = (x1 - scaleLeft_) * xFactor_, py1 = (y1 - scaleTop_) * yFactor_;
+    const double px2 = (x2 - scaleLeft_) * xFactor_, py2 = (y2 - scaleTop_) * yFactor_;
+    if (!(std::abs(px1) < 1e9 && std::abs(py1) < 1e9 && std::abs(px2) < 1e9 && std::abs(py2) < 1e9))
+        return;
+    // Vertical one-pixel lines are the progress marks and the curve mark: write them directly.
+    if (drawWidth_ == 1 && std::floor(px1) == std::floor(px2)) {
+        const int x = static_cast<int>(std::floor(px1));
+        if (x < 0 || x >= backing_.width())
+            return;
+        int top = static_cast<int>(std::floor(std::min(py1, py2)));
+        int bottom = static_cast<int>(std::floor(std::max(py1, py2)));  // last point excluded
+        if (py1 > py2)
+            ++top, ++bottom;
+        top = std::max(top, 0);
+        bottom = std::min(bottom, backing_.height());
+        for (int y = top; y < bottom; ++y)
+            reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = colour;
+        if (top < bottom)
+            changed();
+        return;
+    }
+    QPainter painter(&backing_);
+    painter.setPen(QPen(QColor::fromRgb(colour), drawWidth_, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLine(QPointF(px1 + 0.5, py1 + 0.5), QPointF(px2 + 0.5, py2 + 0.5));
+    changed();
+}
+
+void PictureSurface::print(const QString& text, bool endLine)
+{
+    QPainter painter(&backing_);
+    painter.setFont(font());
+    painter.setPen(QColor::fromRgb(foreColor_));
+    const QFontMetricsF metrics(font());
+    painter.drawText(QPointF(current_.x(), current_.y() + metrics.ascent()), text);
+    if (endLine)
+        current_ = QPointF(0, current_.y() + metrics.height());
+    else
+        current_.rx() += metrics.horizontalAdvance(text);
+    changed();
+}
+
+QPointF PictureSurface::toUser(QPointF widgetPos) const
+{
+    const double px = widgetPos.x() - borderWidth();
+    const double py = widgetPos.y() - borderWidth();
+    return QPointF(scaleLeft_ + (xFactor_ != 0 ? px / xFactor_ : 0), scaleTop_ + (yFactor_ != 0 ? py / yFactor_ : 0));
+}
+
+void PictureSurface::paintEvent(QPaintEvent*)
+{
+    updatePending_ = false;
+    QPainter painter(this);
+    const int b = borderWidth();
+    if (border_) {
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+    }
+    painter.drawImage(QRect(QPoint(b, b), backing_.size()), backing_);
+}
+
+void PictureSurface::resizeEvent(QResizeEvent*)
+{
+    const int b = 2 * borderWidth();
+    const QSize inside = size() - QSize(b, b);
+    if (inside != backing_.size() && inside.width() > 0 && inside.height() > 0) {
+        const double l = scaleLeft_, t = scaleTop_, w = scaleWidth_, h = scaleHeight_;
+        const bool pixelScale = l == 0 && t == 0 && w == backing_.width() && h == backing_.height();
+        QImage grown(inside, QImage::Format_RGB32);
+        grown.fill(backColor_);
+        QPainter(&grown).drawImage(0, 0, backing_);
+        backing_ = grown;
+        bits_ = backing_.bits();
+        stride_ = backing_.bytesPerLine();
+        if (pixelScale)
+            setPixelScale();
+        else
+            updateFactors();
+    }
+}
+
+void PictureSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = toUser(event->position());
+    emit mouseMoved(event->buttons(), event->modifiers(), p.x(), p.y());
+}
+
+void PictureSurface::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = toUser(event->position());
+    emit mousePressed(event->button(), event->modifiers(), p.x(), p.y());
+}

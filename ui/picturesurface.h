@@ -1,0 +1,104 @@
+#pragma once
+// A picture area: a persistent QImage backing drawn in a user coordinate scale, with a
+// pen width (DrawWidth) in pixels, and the classic operations clear, dot, line and
+// print-text. paintEvent only copies the backing, so drawing is cheap and always kept.
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+
+#include <cmath>
+
+class PictureSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureSurface(QWidget* parent = nullptr, bool border = true);
+
+    // The drawing area inside the border, in pixels. Resets the scale to pixels.
+    void setInsideSize(QSize size);
+    QSize insideSize() const { return backing_.size(); }
+
+    // User scale: the coordinates of the top-left corner and the extent of the area.
+    void setScale(double left, double top, double width, double height);
+    void setPixelScale();
+    void setTwipScale();
+    double scaleLeft() const { return scaleLeft_; }
+    double scaleTop() const { return scaleTop_; }
+    double scaleWidth() const { return scaleWidth_; }
+    double scaleHeight() const { return scaleHeight_; }
+
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    int drawWidth() const { return drawWidth_; }
+
+    void setBackColor(QColor colour);
+    void setForeColor(QColor colour) { foreColor_ = colour.rgb(); }
+    QRgb backColor() const { return backColor_; }
+    QRgb foreColor() const { return foreColor_; }
+
+    // Fills the area with the background colour and moves the text position home.
+    void cls();
+
+    // A dot centred at (x, y), DrawWidth pixels across. Inline: the display pass calls it
+    // for every pixel.
+    void pset(double x, double y, QRgb colour)
+    {
+        const double px = (x - scaleLeft_) * xFactor_;
+        const double py = (y - scaleTop_) * yFactor_;
+        if (drawWidth_ == 1) {
+            if (px >= 0 && py >= 0 && px < backing_.width() && py < backing_.height()) {
+                reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(py) * stride_)[static_cast<int>(px)] = colour;
+                changed();
+            }
+            return;
+        }
+        fillSquare(px, py, colour);
+    }
+    void pset(double x, double y) { pset(x, y, foreColor_); }
+
+    // A line from (x1, y1) to (x2, y2), its last point excluded, DrawWidth pixels wide.
+    void line(double x1, double y1, double x2, double y2, QRgb colour);
+    void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
+
+    // Text at the current position in the foreground colour; with endLine the position
+    // moves to the start of the next line, otherwise just past the text.
+    void print(const QString& text, bool endLine = true);
+
+    // A position inside the widget in the user scale.
+    QPointF toUser(QPointF widgetPos) const;
+
+    const QImage& image() const { return backing_; }
+
+signals:
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void changed()
+    {
+        if (!updatePending_) {
+            updatePending_ = true;
+            update();
+        }
+    }
+    void fillSquare(double px, double py, QRgb colour);
+    void updateFactors();
+    int borderWidth() const { return border_ ? 1 : 0; }
+
+    QImage backing_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    bool border_;
+    bool updatePending_ = false;
+    double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
+    double xFactor_ = 1, yFactor_ = 1;
+    int drawWidth_ = 1;
+    QRgb backColor_ = qRgb(255, 255, 255);
+    QRgb foreColor_ = qRgb(0, 0, 0);
+    QPointF current_;  // text position, in pixels
+};

@@ -21,13 +21,20 @@ void PictureSurface::setInsideSize(QSize size)
 {
     backing_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     backing_.fill(backColor_);
-    bits_ = backing_.bits();
-    stride_ = backing_.bytesPerLine();
+    adoptBacking();
     setPixelScale();
     const int b = 2 * borderWidth();
     if (this->size() != size + QSize(b, b))
         resize(size + QSize(b, b));
     update();
+}
+
+void PictureSurface::adoptBacking()
+{
+    bits_ = backing_.bits();
+    stride_ = backing_.bytesPerLine();
+    width_ = backing_.width();
+    height_ = backing_.height();
 }
 
 void PictureSurface::setScale(double left, double top, double width, double height)

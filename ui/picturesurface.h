@@ -45,7 +45,7 @@ public:
         const double px = (x - scaleLeft_) * xFactor_;
         const double py = (y - scaleTop_) * yFactor_;
         if (drawWidth_ == 1) {
-            if (px >= 0 && py >= 0 && px < backing_.width() && py < backing_.height()) {
+            if (px >= 0 && py >= 0 && px < width_ && py < height_) {
                 reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(py) * stride_)[static_cast<int>(px)] = colour;
                 changed();
             }
@@ -88,10 +88,12 @@ private:
     }
     void fillSquare(double px, double py, QRgb colour);
     void updateFactors();
+    void adoptBacking();
     int borderWidth() const { return border_ ? 1 : 0; }
 
     QImage backing_;
     uchar* bits_ = nullptr;
+    int width_ = 1, height_ = 1;  // of the backing, kept here for the inline fast path
     qsizetype stride_ = 0;
     bool border_;
     bool updatePending_ = false;

@@ -53,6 +53,7 @@ QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* pa
     bar->setSingleStep(s.smallChange);
     bar->setPageStep(s.largeChange);
     bar->setValue(s.value);
+    bar->setFocusPolicy(Qt::StrongFocus);  // a scroll bar is a stop of the tab order
     return bar;
 }
 

@@ -95,6 +95,7 @@ QWidget* create(const Control& c, QWidget* parent)
         QAbstractButton* box = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(parent))
                                                         : new QRadioButton(parent);
         box->setText(QString::fromUtf8(c.caption));
+        box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(c.back != none);
         paint(box, QPalette::Window, c.back);
         if (c.settings.index != none)

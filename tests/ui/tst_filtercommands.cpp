@@ -1,6 +1,7 @@
 // The filter check boxes, the preview with its lock, and the two commands that end it.
 #include "windowfixture.h"
 
+#include "display/colortable.h"
 #include "filters/kernels.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
@@ -71,6 +72,26 @@ void fillPattern(ImageGrid& imgdata)
     imgdata.at(1, 1) = 60000;
 }
 
+// A grey ramp over the levels, so different values draw differently.
+void useGreyRamp(ColourTable& colortab)
+{
+    for (int level = 0; level <= maxLevel; ++level) {
+        const int grey = level * 255 / maxLevel;
+        colortab[static_cast<std::size_t>(level)] = rgb(grey, grey, grey);
+    }
+}
+
+// A displayed image whose every filter visibly changes the picture.
+void displayPattern(WindowFixture& f)
+{
+    fillPattern(f.state().imgdata);
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x)
+            f.state().imgdata.at(x, y) *= 16;
+    useGreyRamp(f.state().colortab);
+    f.window().displayPass();
+}
+
 }  // namespace
 
 class tst_FilterCommands : public QObject {
@@ -85,6 +106,9 @@ private slots:
     void cancelZeroesFilterOutputOnly();
     void makePermanentCopiesWholeOutput();
     void keptFiltersCompose();
+    void previewRedrawsInteriorOnly();
+    void cancelRestoresPicture();
+    void makePermanentLeavesPrintPageUnfiltered();
 };
 
 void tst_FilterCommands::boxTransitions_data()
@@ -241,6 +265,55 @@ void tst_FilterCommands::keptFiltersCompose()
     QCOMPARE(f.state().imgdata.at(100, 100), 900.0);  // 9 * 180 - 4 * 180
     QCOMPARE(f.state().imgdata.at(101, 100), 1080.0);
     QCOMPARE(f.state().imgdata.at(101, 101), 0.0);    // -540, clamped
+}
+
+void tst_FilterCommands::previewRedrawsInteriorOnly()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage before = f.ui().Picture1->image().copy();
+    f.ui().Sharpen->click();
+    f.ui().UseFilter->click();
+    const QImage preview = f.ui().Picture1->image();
+    for (int x = 0; x <= lastColumn; ++x) {
+        QCOMPARE(preview.pixel(x, 0), before.pixel(x, 0));
+        QCOMPARE(preview.pixel(x, lastRow), before.pixel(x, lastRow));
+    }
+    for (int y = 0; y <= lastRow; ++y) {
+        QCOMPARE(preview.pixel(0, y), before.pixel(0, y));
+        QCOMPARE(preview.pixel(lastColumn, y), before.pixel(lastColumn, y));
+    }
+    // The bright cell's neighbours sharpen to 0: drawn black where the ramp was grey.
+    QCOMPARE(preview.pixel(101, 100), qRgb(0, 0, 0));
+    QVERIFY(before.pixel(101, 100) != qRgb(0, 0, 0));
+    QCOMPARE(preview.pixel(100, 100), qRgb(255, 255, 255));
+}
+
+void tst_FilterCommands::cancelRestoresPicture()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage before = f.ui().Picture1->image().copy();
+    f.ui().Blur->click();
+    f.ui().UseFilter->click();
+    QVERIFY(f.ui().Picture1->image() != before);
+    f.ui().CancelFilt->click();
+    QCOMPARE(f.ui().Picture1->image(), before);
+}
+
+void tst_FilterCommands::makePermanentLeavesPrintPageUnfiltered()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage printed = f.window().printPage().surface().image().copy();
+    const QImage displayed = f.ui().Picture1->image().copy();
+    f.ui().Crispen->click();
+    f.ui().UseFilter->click();
+    const QImage preview = f.ui().Picture1->image().copy();
+    QVERIFY(preview != displayed);
+    f.ui().MakePerm->click();
+    QCOMPARE(f.window().printPage().surface().image(), printed);
+    QCOMPARE(f.ui().Picture1->image(), preview);  // no redraw: the preview now is the image
 }
 
 QTEST_MAIN(tst_FilterCommands)

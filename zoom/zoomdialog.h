@@ -33,6 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Hides the dialog and hands the input back to the main window.
+    void returnToForm1();
+
     MainWindow& form1_;
     float magval_ = 1;
 };

@@ -65,48 +65,51 @@ double parsenum(std::string_view text)
         return 0;
     }
 
-    // Collect the canonical form of the leading number; strtod then rounds it correctly.
-    // Mantissa digits beyond what a double can distinguish are counted, not kept.
+    // Collect the significant digits (at most as many as can change a double) and the
+    // power of ten they are scaled by; strtod then rounds the canonical form correctly.
     std::string number;
-    long long droppedIntegerDigits = 0;
+    std::string significant;
+    long long scale = 0;
+    constexpr size_t keptDigits = 40;
     char c = next();
     if (c == '+' || c == '-') {
-        number += c;
+        if (c == '-')
+            number += '-';
         ++pos;
         c = next();
     }
     bool anyDigit = false;
-    constexpr size_t keptDigits = 40;
     while (isDigit(c)) {
-        if (number.size() < keptDigits)
-            number += c;
-        else
-            ++droppedIntegerDigits;
         anyDigit = true;
+        if (significant.empty() && c == '0') {
+        } else if (significant.size() < keptDigits) {
+            significant += c;
+        } else {
+            ++scale;
+        }
         ++pos;
         c = next();
     }
     if (c == '.') {
-        const size_t pointPos = pos;
         ++pos;
         c = next();
-        if (isDigit(c)) {
-            number += '.';
-            while (isDigit(c)) {
-                if (number.size() < keptDigits + 2)
-                    number += c;
-                anyDigit = true;
-                ++pos;
-                c = next();
+        while (isDigit(c)) {
+            anyDigit = true;
+            if (significant.empty() && c == '0') {
+                --scale;
+            } else if (significant.size() < keptDigits) {
+                significant += c;
+                --scale;
             }
-        } else {
-            pos = pointPos + 1;
+            ++pos;
+            c = next();
         }
     }
     if (!anyDigit)
         return 0;
+    number += significant.empty() ? "0" : significant;
 
-    long long exponent = droppedIntegerDigits;
+    long long exponent = scale;
     c = upper(next());
     if (c == 'E' || c == 'D') {
         const size_t markPos = pos;
@@ -131,8 +134,7 @@ double parsenum(std::string_view text)
             pos = markPos;
         }
     }
-    if (exponent != 0)
-        number += 'e' + std::to_string(exponent);
+    number += 'e' + std::to_string(exponent);
 
     errno = 0;
     return finite(std::strtod(number.c_str(), nullptr));

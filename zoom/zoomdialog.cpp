@@ -44,9 +44,15 @@ ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_
 
 bool ZoomDialog::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::Show) {
+        activationPending_ = true;
+    } else if (event->type() == QEvent::WindowActivate) {
         form1_.noteOtherWindowActive();
-        CCDZoom_Activate();
+        // Once per opening: coming back from another program keeps the bar where it is.
+        if (activationPending_) {
+            activationPending_ = false;
+            CCDZoom_Activate();
+        }
     }
     return QWidget::event(event);
 }

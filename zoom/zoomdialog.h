@@ -38,4 +38,5 @@ private:
 
     MainWindow& form1_;
     float magval_ = 1;
+    bool activationPending_ = false;  // shown, not yet active
 };

@@ -89,6 +89,7 @@ private slots:
     void cancelKeepsMagnificationButMovesCentre_data();
     void cancelKeepsMagnificationButMovesCentre();
     void typedMagnificationChangesNothing();
+    void otherProgramKeepsBar();
     void imageLoadResetsMagnification();
     void unwritableZoomFile();
     void unusableZoomFileAtDialog_data();
@@ -403,6 +404,26 @@ void tst_ReadoutZoom::typedMagnificationChangesNothing()
     QCOMPARE(dialog.Zoomlevel->value(), 10);
     dialog.Zoombutton->click();
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 1 \r\n"));
+}
+
+void tst_ReadoutZoom::otherProgramKeepsBar()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    ZoomDialog& dialog = f.window().zoomDialog();
+    openZoomDialog(f, 100, 50);
+    dialog.Zoomlevel->setValue(60);
+
+    QWidget elsewhere;  // stands in for another program's window
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    QCOMPARE(dialog.Zoomlevel->value(), 60);
+    QCOMPARE(dialog.Zoommag->text(), QString("6"));
+    dialog.Zoombutton->click();
+    QTRY_COMPARE(f.state().zoomfac, 6.0f);
 }
 
 void tst_ReadoutZoom::imageLoadResetsMagnification()

@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +121,8 @@ private:
     QString pictureMismatch(int step, const std::function<QRgb(int px, int py)>& expect) const;
     QString magnifiedMismatch(const std::function<int(int x, int y)>& value) const;
     QString curveMarkMismatch(double frac) const;
+    QString printedMismatch(const QImage& page) const;
+    void startPdfPrinter();
     QByteArray zlevel() const;
 
     XSession x_;
@@ -130,6 +135,9 @@ private:
     QString outputFolder_;
     expected::Table table_ = expected::positiveGrey();
     QPoint zoomCentre_{200, 110};
+    std::optional<QString> pdfFolder_;
+    QString printerProblem_;
+    bool stopPrinterAtEnd_ = false;
 };
 
 void ImageRoad::initTestCase()
@@ -140,6 +148,8 @@ void ImageRoad::initTestCase()
     QVERIFY2(image_.write(imagePath_), "the fixture image could not be written");
     QString error;
     QVERIFY2(x_.start(&error), qPrintable(error));
+    // Before the program starts, so it finds the printer as its default.
+    startPdfPrinter();
     QVERIFY2(crescent_.start(QStringLiteral(CRESCENT_BINARY), home_.path(), x_.environment(), &error), qPrintable(error));
 }
 
@@ -168,6 +178,30 @@ void ImageRoad::cleanupTestCase()
 {
     crescent_.stop();
     x_.stop();
+    if (stopPrinterAtEnd_)
+        x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT), QStringLiteral("stop")});
+}
+
+void ImageRoad::startPdfPrinter()
+{
+    if (!QFile::exists(QStringLiteral(PDF_PRINTER_SCRIPT))) {
+        printerProblem_ = QStringLiteral("%1 is missing").arg(QStringLiteral(PDF_PRINTER_SCRIPT));
+        return;
+    }
+    if (geteuid() != 0) {
+        printerProblem_ = QStringLiteral("pdf-printer.sh needs root");
+        return;
+    }
+    QByteArray state;
+    x_.run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state);
+    const bool wasRunning = state.trimmed() == "scheduler is running";
+    QByteArray folder;
+    if (!x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT)}, &folder, 30000)) {
+        printerProblem_ = QStringLiteral("pdf-printer.sh could not start the PDF queue");
+        return;
+    }
+    stopPrinterAtEnd_ = !wasRunning;
+    pdfFolder_ = QString::fromUtf8(folder.trimmed().split('\n').last());
 }
 
 void ImageRoad::windowOpensWithItsCaption()
@@ -195,6 +229,7 @@ void ImageRoad::schemeOptionRepaintsColourBar()
 
 void ImageRoad::loadImageResetsToPositiveGrey()
 {
+    AWAITS("the image loader");
     QVERIFY(click(centreOf(text1)));
     QVERIFY(x_.type(imagePath_));
     QVERIFY(click(centreOf(loadButton)));
@@ -241,9 +276,11 @@ void ImageRoad::hoverMarksValueOnCurve()
     SETTLES(curveMarkMismatch(image_.at(core.x(), core.y()) / 65535.0));
 
     // The picture for the README: the galaxy in rainbow colours, its core marked on the curve.
+    // It names this run's temporary folder, so the README's copy is only replaced on request.
     const QImage shot = windowShot();
+    QVERIFY(shot.save(QDir(outputFolder_).filePath(QStringLiteral("screenshot.png"))));
     const QString docs = QStringLiteral(CRESCENT_SOURCE_DIR "/docs/screenshot.png");
-    if (QImage(docs).convertToFormat(QImage::Format_RGB32) != shot) {
+    if (!QFile::exists(docs) || qEnvironmentVariableIsSet("CRESCENT_UPDATE_SCREENSHOT")) {
         QDir().mkpath(QFileInfo(docs).path());
         QVERIFY2(shot.save(docs), qPrintable(QStringLiteral("could not write %1").arg(docs)));
     }
@@ -277,7 +314,35 @@ void ImageRoad::blurPreviewThenCancel()
 
 void ImageRoad::printSendsLastPicture()
 {
-    QSKIP("the printed-page check is not written yet");
+    AWAITS("the print-out");
+    if (!pdfFolder_.has_value())
+        QSKIP(qPrintable(QStringLiteral("no PDF printer: %1").arg(printerProblem_)));
+    const QDir folder(*pdfFolder_);
+    const QStringList before = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QVERIFY(click(centreOf(printButton)));
+    QString pdf;
+    const auto printed = [&] {
+        QByteArray queue;
+        x_.run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")}, &queue);
+        const QStringList now = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        for (const QString& name : now) {
+            if (!before.contains(name) && queue.trimmed().isEmpty()) {
+                pdf = folder.filePath(name);
+                return QString();
+            }
+        }
+        return QStringLiteral("no new PDF in %1 after Print (queue: %2)").arg(folder.path(), QString::fromUtf8(queue.trimmed()));
+    };
+    const QString report = settled(printed, 30000);
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+    const QString pagePrefix = QDir(outputFolder_).filePath(QStringLiteral("e2e-printed-page"));
+    QVERIFY2(x_.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, pagePrefix}),
+             qPrintable(QStringLiteral("pdftoppm could not read %1").arg(pdf)));
+    const QImage page = QImage(pagePrefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!page.isNull(), "pdftoppm wrote no page image");
+    const QString mismatch = printedMismatch(page);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 QString ImageRoad::colourBarMismatch(const expected::Table& table) const
@@ -351,6 +416,44 @@ QString ImageRoad::curveMarkMismatch(double frac) const
     }
     if (greenInMark < area.height() / 2)
         return QStringLiteral("no green mark over the curve's height at column %1 of Picture3 (%2 green pixels)").arg(markColumn).arg(greenInMark);
+    return {};
+}
+
+QString ImageRoad::printedMismatch(const QImage& page) const
+{
+    // The page holds the last display pass (2x around the zoom centre), stretched to the
+    // printed area: find that area as the box of everything that is not paper white.
+    QRect picture;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255))
+                picture |= QRect(x, y, 1, 1);
+    if (picture.width() < 100 || picture.height() < 60)
+        return QStringLiteral("the printed page holds no picture (marks in %1,%2 %3x%4)")
+            .arg(picture.x()).arg(picture.y()).arg(picture.width()).arg(picture.height());
+    // Sample the middle of each cell of the view; printing may soften colours a little.
+    constexpr int tolerance = 24;
+    const int left = zoomCentre_.x() - 94;
+    const int top = zoomCentre_.y() - 62;
+    int wrong = 0, samples = 0;
+    QString first;
+    for (int m = 1; m < 123; m += 3) {
+        for (int k = 1; k < 187; k += 3) {
+            const QPoint at(picture.left() + static_cast<int>((k + 0.5) / 187.5 * picture.width()),
+                            picture.top() + static_cast<int>((m + 0.5) / 123.5 * picture.height()));
+            const QRgb seen = page.pixel(at);
+            const QRgb want = table_[expected::level(image_.at(left + k, top + m))];
+            ++samples;
+            if (std::abs(qRed(seen) - qRed(want)) > tolerance || std::abs(qGreen(seen) - qGreen(want)) > tolerance
+                || std::abs(qBlue(seen) - qBlue(want)) > tolerance) {
+                if (wrong++ == 0)
+                    first = QStringLiteral("printed cell (%1, %2) is %3, expected %4").arg(left + k).arg(top + m).arg(colourText(seen), colourText(want));
+            }
+        }
+    }
+    // Cells next to a sharp edge may print their neighbour's colour; the rest must be right.
+    if (wrong > samples / 20)
+        return QStringLiteral("%1 (%2 of %3 samples differ)").arg(first).arg(wrong).arg(samples);
     return {};
 }
 

@@ -2,6 +2,7 @@
 // pass on Picture1 and the print page.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "image/starfield.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,21 +79,37 @@ static void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-static void BM_DisplayPass(benchmark::State& state)
+// The pass over `image` with boosts set: the level rule then costs a sine, a cosine and a
+// power for each distinct value.
+static void displayPassOver(benchmark::State& state, const crescent::ImageGrid& image)
 {
     BenchWindow bench;
     crescent::WindowState& s = bench.window().state();
-    std::mt19937 random(2);
-    std::uniform_int_distribution<int> value(0, 65535);
-    for (int y = 0; y < crescent::gridHeight; ++y)
-        for (int x = 0; x < crescent::gridWidth; ++x)
-            s.imgdata.at(x, y) = value(random);
-    // Boosts set: the level rule then costs a sine, a cosine and a power per value.
-    s.boosts = {};
+    s.imgdata = image;
+    s.boosts = {0.3, -0.2, 0.4};
     s.zoomfac = static_cast<float>(state.range(0));
     s.zoomx = 187;
     s.zoomy = 121;
     for (auto _ : state)
         bench.window().displayPass();
 }
+
+// A CCD star field, as the samples: sky noise and stars, a few thousand distinct values.
+static void BM_DisplayPass(benchmark::State& state)
+{
+    displayPassOver(state, crescent::starField(1));
+}
 BENCHMARK(BM_DisplayPass)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The worst case for the level cache: uniform noise over all 16 bits, nearly every value distinct.
+static void BM_DisplayPassNoise(benchmark::State& state)
+{
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int> value(0, 65535);
+    crescent::ImageGrid noise;
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x)
+            noise.at(x, y) = value(random);
+    displayPassOver(state, noise);
+}
+BENCHMARK(BM_DisplayPassNoise)->Arg(1)->Unit(benchmark::kMicrosecond);

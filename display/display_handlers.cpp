@@ -101,6 +101,7 @@ void MainWindow::displayPass()
         const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow, &PictureSurface::pixelRow, picture, print);
         // One-pixel dots go straight into the rows they land on; wider ones are squares.
         const bool onePixel = drawWidth <= 1;
+        QImage markedRow;
         for (std::size_t j = 0; j < rows.positions.size(); ++j) {
             const double ypos = rows.positions[j];
             if (rows.cells[j] >= 0) {
@@ -127,8 +128,16 @@ void MainWindow::displayPass()
                     }
                 }
             }
-            for (double xpos : columns.positions)
-                rowMarks.mark(xpos);
+            // Every row marks the same columns on a cleared strip (the first may start on
+            // marks a load left), so the second row's marks serve all later rows.
+            if (j >= 2) {
+                rowMarks.restore(markedRow);
+            } else {
+                for (double xpos : columns.positions)
+                    rowMarks.mark(xpos);
+                if (j == 1)
+                    markedRow = rowMarks.snapshot();
+            }
             rowMarks.clear();
             imageMarks.mark(ypos);
         }

@@ -7,21 +7,42 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 class ProgressMarks {
 public:
     explicit ProgressMarks(PictureSurface& strip) : strip_(strip) {}
 
-    void mark(double column)
+    void mark(double column) { markAt(column, pixelOf(column)); }
+
+    // Whole columns from 0 up, as the loader marks them: their pixel columns are worked
+    // out once per strip. False once the mark lies right of the strip, where every later
+    // column lies too.
+    bool markWhole(std::int64_t column)
     {
-        // The same arithmetic the surface uses to place the line.
-        const double px = (column - strip_.scaleLeft()) * factor_;
-        const bool comparable = strip_.drawWidth() == 1 && std::abs(px) < 1e9;
-        const int pixel = comparable ? static_cast<int>(std::floor(px)) : INT_MIN;
-        if (comparable && pixel == lastPixel_)
-            return;
-        strip_.line(column, 0, column, 5);
-        lastPixel_ = pixel;
+        if (column < 0 || column >= wholeColumns) {
+            mark(static_cast<double>(column));
+            return column < 0 || (column - strip_.scaleLeft()) * factor_ < strip_.insideSize().width();
+        }
+        if (wholePixels_.empty())
+            for (int c = 0; c < wholeColumns; ++c)
+                wholePixels_.push_back(pixelOf(c));
+        const int pixel = wholePixels_[static_cast<std::size_t>(column)];
+        markAt(static_cast<double>(column), pixel);
+        return pixel == INT_MIN || pixel < strip_.insideSize().width();
+    }
+
+    // The strip as it stands, and the same strip put back: a pass that marks the same
+    // columns on every row draws them once and puts that row back for the others.
+    QImage snapshot() const { return strip_.image().copy(); }
+    void restore(const QImage& snapshot)
+    {
+        const auto bytes = static_cast<std::size_t>(snapshot.bytesPerLine());
+        for (int row = 0; row < snapshot.height(); ++row)
+            std::memcpy(strip_.scanLine(row), snapshot.constScanLine(row), bytes);
+        lastPixel_ = INT_MIN;
     }
 
     void clear()
@@ -31,7 +52,25 @@ public:
     }
 
 private:
+    static constexpr int wholeColumns = 1024;
+
+    // The pixel column the surface's own arithmetic puts the line on; INT_MIN where a
+    // mark cannot be compared with the one before.
+    int pixelOf(double column) const
+    {
+        const double px = (column - strip_.scaleLeft()) * factor_;
+        return strip_.drawWidth() == 1 && std::abs(px) < 1e9 ? static_cast<int>(std::floor(px)) : INT_MIN;
+    }
+    void markAt(double column, int pixel)
+    {
+        if (pixel != INT_MIN && pixel == lastPixel_)
+            return;
+        strip_.line(column, 0, column, 5);
+        lastPixel_ = pixel;
+    }
+
     PictureSurface& strip_;
     const double factor_ = strip_.scaleWidth() != 0 ? strip_.insideSize().width() / strip_.scaleWidth() : 0;
     int lastPixel_ = INT_MIN;
+    std::vector<int> wholePixels_;
 };

@@ -19,21 +19,37 @@ using namespace crescent;
 
 namespace {
 
-// The loader's progress in the two strips: a mark per stored field along the row, the
-// row strip cleared and a mark in the image strip at each row end.
+// The loader's progress in the two strips: a mark per stored field along the row, the row
+// strip cleared and a mark in the image strip at each row end. Nothing can paint before
+// the load's closing step, and a row end wipes the row's marks, so the marks are drawn
+// just before it: the strips then show exactly what drawing each mark at once shows.
 class StripProgress : public ImageLoader::Progress {
 public:
-    StripProgress(PictureSurface& rowStrip, PictureSurface& imageStrip) : row_(rowStrip), image_(imageStrip) {}
-    void fieldStored(std::int64_t column) override { row_.mark(static_cast<double>(column)); }
-    void rowEnded(std::int64_t row) override
+    StripProgress(PictureSurface& rowStrip, PictureSurface& imageStrip) : rowStrip_(rowStrip), imageStrip_(imageStrip) {}
+    void reached(std::int64_t xpos, std::int64_t ypos) override
     {
-        row_.clear();
-        image_.mark(static_cast<double>(row));
+        fieldsInRow_ = xpos;
+        rows_ = ypos;
+    }
+
+    void show()
+    {
+        ProgressMarks rowMarks(rowStrip_), imageMarks(imageStrip_);
+        if (rows_ > 0)
+            rowMarks.clear();
+        std::int64_t column = 0;
+        while (column < fieldsInRow_ && rowMarks.markWhole(column))
+            ++column;
+        std::int64_t row = 0;
+        while (row < rows_ && imageMarks.markWhole(row))
+            ++row;
     }
 
 private:
-    ProgressMarks row_;
-    ProgressMarks image_;
+    PictureSurface& rowStrip_;
+    PictureSurface& imageStrip_;
+    std::int64_t fieldsInRow_ = 0;
+    std::int64_t rows_ = 0;
 };
 
 // Why a name cannot be read, or nothing when it can be opened as a file.
@@ -119,6 +135,7 @@ void MainWindow::onLoadbuttonClick()
         }
         loader.read(std::string_view(block.data(), static_cast<std::size_t>(count)));
     }
+    progress.show();
     closingStep();
     if (readFailed) {
         showStatus(QStringLiteral("LOAD INCOMPLETE"));

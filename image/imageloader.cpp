@@ -131,29 +131,54 @@ double FieldText::value() const
 
 void ImageLoader::read(std::string_view block)
 {
-    for (const char c : block) {
-        if (c == '\t') {
-            store();
-            progress_.fieldStored(xpos_);
-            ++xpos_;
-        } else if (c == '\r') {
-            store();
-            progress_.rowEnded(ypos_);
-            xpos_ = 0;
-            ++ypos_;
+    const char* at = block.data();
+    const char* const end = at + block.size();
+    while (at < end) {
+        if (field_.blank()) {
+            // The common field, a line feed or none and up to 15 digits before its
+            // separator, is the whole number those digits spell, exactly as parsenum reads it.
+            const char* scan = at;
+            while (scan < end && *scan == '\n')
+                ++scan;
+            const char* const digits = scan;
+            std::uint64_t whole = 0;
+            while (scan < end && scan - digits <= 15 && static_cast<unsigned char>(*scan - '0') < 10)
+                whole = whole * 10 + static_cast<unsigned>(*scan++ - '0');
+            if (scan > digits && scan - digits <= 15 && scan < end && (*scan == '\t' || *scan == '\r')) {
+                store(static_cast<double>(whole), false);
+                separator(*scan);
+                at = scan + 1;
+                continue;
+            }
+        }
+        const char c = *at++;
+        if (c == '\t' || c == '\r') {
+            store(field_.value(), field_.blank());
+            field_.clear();
+            separator(c);
         } else {
             field_.add(c);
         }
     }
+    progress_.reached(xpos_, ypos_);
 }
 
-void ImageLoader::store()
+void ImageLoader::store(double value, bool blank)
 {
     if (xpos_ <= lastColumn && ypos_ <= lastRow)
-        grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = field_.value();
-    else if (!field_.blank())
+        grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = value;
+    else if (!blank)
         cropped_ = true;
-    field_.clear();
+}
+
+void ImageLoader::separator(char c)
+{
+    if (c == '\t') {
+        ++xpos_;
+    } else {
+        xpos_ = 0;
+        ++ypos_;
+    }
 }
 
 }  // namespace crescent

@@ -74,12 +74,12 @@ private:
 
 class ImageLoader {
 public:
-    // Told after each stored field and each row end, with the position it ended at.
+    // Told after each block where the next field goes: the fields stored in the current
+    // row so far are columns 0 .. xpos - 1, the rows ended so far 0 .. ypos - 1.
     class Progress {
     public:
         virtual ~Progress() = default;
-        virtual void fieldStored(std::int64_t column) = 0;
-        virtual void rowEnded(std::int64_t row) = 0;
+        virtual void reached(std::int64_t xpos, std::int64_t ypos) = 0;
     };
 
     ImageLoader(ImageGrid& grid, Progress& progress) : grid_(grid), progress_(progress) {}
@@ -91,7 +91,8 @@ public:
     bool cropped() const { return cropped_; }
 
 private:
-    void store();
+    void store(double value, bool blank);
+    void separator(char c);  // moves on after the field it ends is stored
 
     ImageGrid& grid_;
     Progress& progress_;

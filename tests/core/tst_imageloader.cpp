@@ -16,21 +16,20 @@ using namespace crescent;
 
 namespace {
 
-struct Mark {
-    char kind;  // 'f' field stored, 'r' row ended
-    std::int64_t position;
-    bool operator==(const Mark&) const = default;
+struct Position {
+    std::int64_t xpos, ypos;
+    bool operator==(const Position&) const = default;
 };
 
 class RecordedProgress : public ImageLoader::Progress {
 public:
-    void fieldStored(std::int64_t column) override { marks.push_back({'f', column}); }
-    void rowEnded(std::int64_t row) override { marks.push_back({'r', row}); }
-    std::vector<Mark> marks;
+    void reached(std::int64_t xpos, std::int64_t ypos) override { reports.push_back({xpos, ypos}); }
+    std::vector<Position> reports;
 };
 
 // The loader as the rules state it: one character at a time, the whole field text kept.
-void referenceLoad(ImageGrid& grid, std::string_view text, std::vector<Mark>& marks)
+// Returns where the next field would go.
+Position referenceLoad(ImageGrid& grid, std::string_view text)
 {
     std::string numtext;
     std::int64_t xpos = 0, ypos = 0;
@@ -40,10 +39,8 @@ void referenceLoad(ImageGrid& grid, std::string_view text, std::vector<Mark>& ma
                 grid.at(int(xpos), int(ypos)) = parsenum(numtext);
             numtext.clear();
             if (onechar == '\t') {
-                marks.push_back({'f', xpos});
                 ++xpos;
             } else {
-                marks.push_back({'r', ypos});
                 xpos = 0;
                 ++ypos;
             }
@@ -51,6 +48,7 @@ void referenceLoad(ImageGrid& grid, std::string_view text, std::vector<Mark>& ma
             numtext += onechar;
         }
     }
+    return {xpos, ypos};
 }
 
 ImageGrid filledWith(double value)
@@ -64,7 +62,7 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct Loaded {
     ImageGrid grid;
-    std::vector<Mark> marks;
+    std::vector<Position> reports;
     bool cropped;
 };
 
@@ -75,7 +73,7 @@ Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& befor
     ImageLoader loader(result.grid, progress);
     for (std::size_t at = 0; at < text.size(); at += blockSize)
         loader.read(text.substr(at, blockSize));
-    result.marks = progress.marks;
+    result.reports = progress.reports;
     result.cropped = loader.cropped();
     return result;
 }
@@ -103,7 +101,7 @@ class tst_ImageLoader : public QObject {
 private slots:
     void characterRules_data();
     void characterRules();
-    void progressMarks();
+    void progressReports();
     void sameAsTheCharacterLoop_data();
     void sameAsTheCharacterLoop();
     void fieldTextIsParsenum_data();
@@ -150,11 +148,11 @@ void tst_ImageLoader::characterRules()
     QVERIFY(!loaded.cropped);
 }
 
-void tst_ImageLoader::progressMarks()
+void tst_ImageLoader::progressReports()
 {
-    const Loaded loaded = load("1\t2\t3\r\n4\t5", 4096, ImageGrid());
-    const std::vector<Mark> expected{{'f', 0}, {'f', 1}, {'r', 0}, {'f', 0}};
-    QVERIFY(loaded.marks == expected);
+    const Loaded loaded = load("1\t2\t3\r\n4\t5", 4, ImageGrid());
+    const std::vector<Position> expected{{2, 0}, {0, 1}, {1, 1}};
+    QVERIFY(loaded.reports == expected);
 }
 
 void tst_ImageLoader::sameAsTheCharacterLoop_data()
@@ -178,14 +176,14 @@ void tst_ImageLoader::sameAsTheCharacterLoop()
     QFETCH(int, blockSize);
     const std::string_view view(text.constData(), text.size());
     ImageGrid expected = filledWith(3);
-    std::vector<Mark> expectedMarks;
-    referenceLoad(expected, view, expectedMarks);
+    const Position end = referenceLoad(expected, view);
     const Loaded loaded = load(view, std::size_t(blockSize), filledWith(3));
     for (int y = 0; y < gridHeight; ++y)
         for (int x = 0; x < gridWidth; ++x)
             if (!sameBits(loaded.grid.at(x, y), expected.at(x, y)))
                 QFAIL(qPrintable(QStringLiteral("cell %1, %2").arg(x).arg(y)));
-    QVERIFY(loaded.marks == expectedMarks);
+    QCOMPARE(loaded.reports.size(), (text.size() + blockSize - 1) / blockSize);
+    QVERIFY(loaded.reports.back() == end);
 }
 
 void tst_ImageLoader::fieldTextIsParsenum_data()

@@ -3,6 +3,7 @@
 
 #include "app/numbers.h"
 #include "display/colortable.h"
+#include "display/progressmarks.h"
 #include "print/printpage.h"
 #include "ui/picturesurface.h"
 
@@ -67,6 +68,8 @@ private slots:
     void extremeValues();
     void plotpixClamps_data();
     void plotpixClamps();
+    void skippedMarksLeaveTheSameStrip_data();
+    void skippedMarksLeaveTheSameStrip();
 };
 
 void tst_DisplayPass::startUpPassIsGrey()
@@ -247,6 +250,34 @@ void tst_DisplayPass::plotpixClamps()
     QFETCH(int, level);
     QCOMPARE(f.ui().Picture1->image().pixel(10, 20), greyOf(level));
     QCOMPARE(f.window().printPage().surface().image(), before);  // Picture1 only
+}
+
+void tst_DisplayPass::skippedMarksLeaveTheSameStrip_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("count");
+    QTest::newRow("whole columns") << 0.0 << 375;
+    QTest::newRow("fractional columns past both ends") << -20.25 << 420;
+}
+
+void tst_DisplayPass::skippedMarksLeaveTheSameStrip()
+{
+    QFETCH(double, first);
+    QFETCH(int, count);
+    WindowFixture f;
+    PictureSurface& strip = *f.ui().LSTopbar;
+    for (int i = 0; i < count; ++i)
+        strip.line(first + i, 0, first + i, 5);
+    const QImage everyMark = strip.image().copy();
+    strip.cls();
+    ProgressMarks marks(strip);
+    for (int i = 0; i < count; ++i)
+        marks.mark(first + i);
+    QCOMPARE(strip.image(), everyMark);
+    const QImage row = marks.snapshot();
+    marks.clear();
+    marks.restore(row);
+    QCOMPARE(strip.image(), everyMark);
 }
 
 QTEST_MAIN(tst_DisplayPass)

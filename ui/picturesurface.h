@@ -103,4 +103,17 @@ private:
     QRgb backColor_ = qRgb(255, 255, 255);
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
+
+    // The last text printed, shaped and rendered once: progress strips print the same
+    // star hundreds of times in one pass.
+    struct RenderedText {
+        QString text;
+        QFont font;
+        QRgb colour = 0;
+        QImage image;  // premultiplied coverage of the text, from the line's top-left
+        double advance = 0;
+        double lineHeight = 0;
+    };
+    RenderedText rendered_;
+    const RenderedText& render(const QString& text);
 };

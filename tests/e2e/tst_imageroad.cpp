@@ -222,7 +222,6 @@ void ImageRoad::startUpWritesMagnificationOne()
 
 void ImageRoad::schemeOptionRepaintsColourBar()
 {
-    AWAITS("the colour schemes and colour bar");
     QVERIFY(click(boxOf(blackOnWhiteOption)));
     SETTLES(colourBarMismatch(expected::negativeGrey()));
 }

@@ -42,6 +42,8 @@ MainWindow::MainWindow()
 
     layout::build(layout::form1::controls(), this);
     findControls();
+    // The option rows below the contour count overlap its box; keep the count readable.
+    ui.numlevels->raise();
     const auto order = layout::form1::tabOrder();
     QWidget* previous = nullptr;
     for (const char* name : order) {

@@ -53,6 +53,7 @@ QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* pa
     bar->setSingleStep(s.smallChange);
     bar->setPageStep(s.largeChange);
     bar->setValue(s.value);
+    bar->setFocusPolicy(Qt::StrongFocus);  // a scroll bar is a stop of the tab order
     return bar;
 }
 
@@ -94,6 +95,7 @@ QWidget* create(const Control& c, QWidget* parent)
         QAbstractButton* box = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(parent))
                                                         : new QRadioButton(parent);
         box->setText(QString::fromUtf8(c.caption));
+        box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(c.back != none);
         paint(box, QPalette::Window, c.back);
         if (c.settings.index != none)

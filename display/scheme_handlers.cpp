@@ -1,12 +1,82 @@
 // The colour-scheme option buttons, the contour count and the colour bar.
 #include "app/mainwindow.h"
 
-void MainWindow::connectSchemeHandlers() {}
-void MainWindow::onWhiteonblackClick() {}
-void MainWindow::onBlackonWhiteClick() {}
-void MainWindow::onContourClick() {}
-void MainWindow::onFalserandomClick() {}
-void MainWindow::onFalserainbowClick() {}
-void MainWindow::onFalseTricolorClick() {}
-void MainWindow::onNumlevelsChange() {}
-void MainWindow::Paintcolorbar() {}
+#include "display/colorbar.h"
+#include "display/colourschemes.h"
+#include "ui/picturesurface.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace crescent;
+
+void MainWindow::connectSchemeHandlers()
+{
+    // An option button's handler runs when it becomes selected, by the user or from code.
+    auto onSelected = [this](QRadioButton* button, void (MainWindow::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    };
+    onSelected(ui.Whiteonblack, &MainWindow::onWhiteonblackClick);
+    onSelected(ui.BlackonWhite, &MainWindow::onBlackonWhiteClick);
+    onSelected(ui.Contour, &MainWindow::onContourClick);
+    onSelected(ui.Falserandom, &MainWindow::onFalserandomClick);
+    onSelected(ui.Falserainbow, &MainWindow::onFalserainbowClick);
+    onSelected(ui.FalseTricolor, &MainWindow::onFalseTricolorClick);
+    connect(ui.numlevels, &QLineEdit::textChanged, this, &MainWindow::onNumlevelsChange);
+}
+
+void MainWindow::onWhiteonblackClick()
+{
+    state_.colortab = positiveGrey();
+    Paintcolorbar();
+}
+
+void MainWindow::onBlackonWhiteClick()
+{
+    state_.colortab = negativeGrey();
+    Paintcolorbar();
+}
+
+void MainWindow::onContourClick()
+{
+    state_.colortab = contourBands(contourStep(ui.numlevels->text().toStdString()));
+    Paintcolorbar();
+}
+
+void MainWindow::onFalserandomClick()
+{
+    state_.colortab = randomColours(state_.random);
+    Paintcolorbar();
+}
+
+void MainWindow::onFalserainbowClick()
+{
+    state_.colortab = rainbow();
+    Paintcolorbar();
+}
+
+void MainWindow::onFalseTricolorClick()
+{
+    state_.colortab = tricolour();
+    Paintcolorbar();
+}
+
+void MainWindow::onNumlevelsChange()
+{
+    ui.Contour->setChecked(true);  // runs the contour handler when another scheme was selected
+    onContourClick();
+}
+
+void MainWindow::Paintcolorbar()
+{
+    const ColourTable columns = colourBarColumns(state_.colortab, state_.darkval, state_.brightval);
+    // Right to left, as the bar has always been painted: where positions share a pixel the
+    // leftmost one shows.
+    for (int x = maxLevel; x >= 0; --x) {
+        const Colour c = columns[x];
+        ui.Colorbar->line(x, 0, x, 6, qRgb(redOf(c), greenOf(c), blueOf(c)));
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The colour bar: the whole pixel scale 0..maxval across 1001 positions, each in the colour
+// a pixel of that value gets under the display range, without the boosts.
+
+#include "display/colortable.h"
+
+namespace crescent {
+
+// Entry X is the colour of bar position X (0 at the left end, 1000 at the right).
+ColourTable colourBarColumns(const ColourTable& colortab, double darkval, double brightval);
+
+}  // namespace crescent

@@ -1,0 +1,253 @@
+// The display pass on Picture1 and the print page, and plotpix.
+#include "windowfixture.h"
+
+#include "app/numbers.h"
+#include "display/colortable.h"
+#include "print/printpage.h"
+#include "ui/picturesurface.h"
+
+#include <QPushButton>
+
+#include <limits>
+
+using namespace crescent;
+
+namespace {
+
+// A positive grey ramp: level 0 black, level 1000 white.
+void greyRamp(WindowState& state)
+{
+    for (int level = 0; level < levelCount; ++level) {
+        const int grey = toInt32(level * 255.0 / 1000);
+        state.colortab[static_cast<std::size_t>(level)] = rgb(grey, grey, grey);
+    }
+}
+
+QRgb greyOf(int level)
+{
+    const int grey = toInt32(level * 255.0 / 1000);
+    return qRgb(grey, grey, grey);
+}
+
+bool isBlank(const PictureSurface& surface)
+{
+    const QImage& image = surface.image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != surface.backColor())
+                return false;
+    return true;
+}
+
+// A value whose level (full range, no boost) differs from its neighbours' cells.
+double valueFor(int x, int y) { return (x * 7 + y * 13) % 1001 * 65.535; }
+
+void fillPattern(WindowState& state)
+{
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            state.imgdata.at(x, y) = valueFor(x, y);
+}
+
+QRgb patternColour(int x, int y) { return greyOf((x * 7 + y * 13) % 1001); }
+
+}  // namespace
+
+class tst_DisplayPass : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpPassIsGrey();
+    void magnificationOneIsPixelForPixel();
+    void printPageGetsTheSameDots();
+    void passLeavesScaleAndClearsStrips();
+    void magnifiedAtTheCorner();
+    void fractionalColumns_data();
+    void fractionalColumns();
+    void extremeValues_data();
+    void extremeValues();
+    void plotpixClamps_data();
+    void plotpixClamps();
+};
+
+void tst_DisplayPass::startUpPassIsGrey()
+{
+    WindowFixture f;
+    f.ui().Display->click();
+    const QImage& image = f.ui().Picture1->image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb expected = x < gridWidth && y < gridHeight ? qRgb(100, 100, 100) : f.ui().Picture1->backColor();
+            if (image.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+}
+
+void tst_DisplayPass::magnificationOneIsPixelForPixel()
+{
+    WindowFixture f;
+    greyRamp(f.state());
+    fillPattern(f.state());
+    f.window().displayPass();
+    const PictureSurface& picture = *f.ui().Picture1;
+    const QImage& image = picture.image();
+    QVERIFY(image.width() >= gridWidth && image.height() >= gridHeight);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb expected = x < gridWidth && y < gridHeight ? patternColour(x, y) : picture.backColor();
+            if (image.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+}
+
+void tst_DisplayPass::printPageGetsTheSameDots()
+{
+    WindowFixture f;
+    greyRamp(f.state());
+    fillPattern(f.state());
+    f.window().displayPass();
+    // The page is smaller than the area in the same scale: each page pixel shows the last
+    // cell drawn onto it, the one with the largest column and row that map there.
+    PictureSurface& page = f.window().printPage().surface();
+    const double xFactor = page.insideSize().width() / page.scaleWidth();
+    const double yFactor = page.insideSize().height() / page.scaleHeight();
+    QList<int> lastColumnAt(page.insideSize().width(), -1), lastRowAt(page.insideSize().height(), -1);
+    for (int x = 0; x < gridWidth; ++x)
+        if (int px = int(x * xFactor); px < lastColumnAt.size())
+            lastColumnAt[px] = x;
+    for (int y = 0; y < gridHeight; ++y)
+        if (int py = int(y * yFactor); py < lastRowAt.size())
+            lastRowAt[py] = y;
+    for (int py = 0; py < lastRowAt.size(); ++py)
+        for (int px = 0; px < lastColumnAt.size(); ++px) {
+            const QRgb expected = lastColumnAt[px] >= 0 && lastRowAt[py] >= 0
+                ? patternColour(lastColumnAt[px], lastRowAt[py]) : page.backColor();
+            if (page.image().pixel(px, py) != expected)
+                QFAIL(qPrintable(QStringLiteral("page pixel %1, %2").arg(px).arg(py)));
+        }
+}
+
+void tst_DisplayPass::passLeavesScaleAndClearsStrips()
+{
+    WindowFixture f;
+    f.state().zoomfac = 2.5f;
+    f.state().zoomx = 100;
+    f.state().zoomy = 60;
+    f.window().displayPass();
+    const View& view = f.state().view;
+    for (const PictureSurface* surface : {f.ui().Picture1, &f.window().printPage().surface()}) {
+        QCOMPARE(surface->scaleLeft(), view.viewleft);
+        QCOMPARE(surface->scaleTop(), view.viewtop);
+        QCOMPARE(surface->scaleWidth(), view.viewwidth);
+        QCOMPARE(surface->scaleHeight(), view.viewheight);
+        QCOMPARE(surface->drawWidth(), 3);
+    }
+    QCOMPARE(view.viewwidth, 150.0);
+    QVERIFY(isBlank(*f.ui().LSTopbar));
+    QVERIFY(isBlank(*f.ui().LSBotbar));
+}
+
+void tst_DisplayPass::magnifiedAtTheCorner()
+{
+    WindowFixture f;
+    greyRamp(f.state());
+    fillPattern(f.state());
+    f.state().zoomfac = 2;
+    f.window().displayPass();
+    // The view runs from -93.75 to 93.75 across and -61.75 to 62 down: the first drawn
+    // column is 0.25 (cell 0) at pixel 188, the first row 0.25 at pixel 124; dots are
+    // two pixels wide.
+    const PictureSurface& picture = *f.ui().Picture1;
+    const QImage& image = picture.image();
+    const int firstX = 188, firstY = 124;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool drawn = x >= firstX && y >= firstY;
+            const QRgb expected = drawn ? patternColour((x - firstX) / 2, (y - firstY) / 2) : picture.backColor();
+            if (image.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+}
+
+void tst_DisplayPass::fractionalColumns_data()
+{
+    QTest::addColumn<double>("zoomx");
+    QTest::addColumn<int>("firstCell");   // cell shown at pixel 0, or -1 for nothing
+    QTest::addColumn<int>("secondCell");  // cell shown at pixel 2
+    // viewleft = zoomx - 93.75 at magnification 2.
+    QTest::newRow("6.5 and 7.5 pick 6 and 8") << 100.25 << 6 << 8;
+    QTest::newRow("-0.25 skipped, 0.75 picks 1") << 93.5 << -1 << 1;
+}
+
+void tst_DisplayPass::fractionalColumns()
+{
+    QFETCH(double, zoomx);
+    QFETCH(int, firstCell);
+    QFETCH(int, secondCell);
+    WindowFixture f;
+    greyRamp(f.state());
+    fillPattern(f.state());
+    f.state().zoomfac = 2;
+    f.state().zoomx = zoomx;
+    f.state().zoomy = 100;  // rows 38.25 ... : pixel row 0 shows row 38
+    f.window().displayPass();
+    const PictureSurface& picture = *f.ui().Picture1;
+    const QImage& image = picture.image();
+    const QRgb first = firstCell < 0 ? picture.backColor() : patternColour(firstCell, 38);
+    QCOMPARE(image.pixel(0, 0), first);
+    QCOMPARE(image.pixel(1, 0), first);
+    QCOMPARE(image.pixel(2, 0), patternColour(secondCell, 38));
+    QCOMPARE(image.pixel(3, 0), patternColour(secondCell, 38));
+}
+
+void tst_DisplayPass::extremeValues_data()
+{
+    const double big = std::numeric_limits<double>::max();
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("level");
+    QTest::newRow("largest double") << big << 1000;
+    QTest::newRow("most negative double") << -big << 0;
+    QTest::newRow("above the range") << 70000.0 << 1000;
+    QTest::newRow("below the range") << -3.0 << 0;
+    QTest::newRow("at the top") << 65535.0 << 1000;
+    QTest::newRow("fraction") << 13107.25 << 200;
+}
+
+void tst_DisplayPass::extremeValues()
+{
+    QFETCH(double, value);
+    QFETCH(int, level);
+    WindowFixture f;
+    greyRamp(f.state());
+    f.state().imgdata.at(3, 4) = value;
+    f.window().displayPass();
+    QCOMPARE(f.ui().Picture1->image().pixel(3, 4), greyOf(level));
+}
+
+void tst_DisplayPass::plotpixClamps_data()
+{
+    QTest::addColumn<int>("filtered");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("level");
+    QTest::newRow("negative") << -1234 << 0 << 0;
+    QTest::newRow("above full scale") << 70000 << 65535 << 1000;
+    QTest::newRow("largest int32") << std::numeric_limits<int>::max() << 65535 << 1000;
+    QTest::newRow("inside") << 13107 << 13107 << 200;
+}
+
+void tst_DisplayPass::plotpixClamps()
+{
+    QFETCH(int, filtered);
+    WindowFixture f;
+    greyRamp(f.state());
+    f.window().displayPass();
+    const QImage before = f.window().printPage().surface().image();
+    f.state().filtdata.at(10, 20) = filtered;
+    f.window().plotpix(10, 20);
+    QTEST(int(f.state().filtdata.at(10, 20)), "stored");
+    QFETCH(int, level);
+    QCOMPARE(f.ui().Picture1->image().pixel(10, 20), greyOf(level));
+    QCOMPARE(f.window().printPage().surface().image(), before);  // Picture1 only
+}
+
+QTEST_MAIN(tst_DisplayPass)
+#include "tst_displaypass.moc"

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the print-out tests: what the status line says, and a page drawing
+// whose parts can be told apart once printed.
+
+#include "app/mainwindow.h"
+#include "print/printpage.h"
+#include "ui/picturesurface.h"
+
+#include <QImage>
+
+namespace printcheck {
+
+// True when the status line shows exactly this text, as showStatus writes it.
+inline bool statusShows(const MainWindow& window, const QString& text)
+{
+    const PictureSurface& status = *window.controls().LStext;
+    PictureSurface expected;
+    expected.setFont(status.font());
+    expected.setBackColor(QColor::fromRgb(status.backColor()));
+    expected.setForeColor(QColor::fromRgb(status.foreColor()));
+    expected.setInsideSize(status.insideSize());
+    expected.cls();
+    expected.print(text);
+    return status.image() == expected.image();
+}
+
+// The four quadrants of the page, clockwise from the top left.
+inline const QRgb quadrantColours[4] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 160, 0)};
+
+inline QRgb quadrantColourAt(QPointF fraction)
+{
+    const bool right = fraction.x() >= 0.5, bottom = fraction.y() >= 0.5;
+    return quadrantColours[bottom ? (right ? 2 : 3) : (right ? 1 : 0)];
+}
+
+// Fills the page's drawing with the four quadrants, one dot per pixel.
+inline void drawQuadrants(PrintPage& page)
+{
+    PictureSurface& surface = page.surface();
+    const QSize size = surface.insideSize();
+    surface.setPixelScale();
+    surface.setDrawWidth(1);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            surface.pset(x, y, quadrantColourAt(QPointF(double(x) / size.width(), double(y) / size.height())));
+}
+
+}  // namespace printcheck

@@ -1,0 +1,181 @@
+// A real print through a local CUPS server to a PDF queue, checked by the pixels of the PDF.
+#include "printcheck.h"
+#include "windowfixture.h"
+
+#include "print/printpage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace printcheck;
+
+namespace {
+
+const QString queue = QStringLiteral("PDF");
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("%1 did not finish").arg(program);
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+bool schedulerRunning()
+{
+    return run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).out.trimmed() == QLatin1String("scheduler is running");
+}
+
+bool queueEmpty()
+{
+    const Run jobs = run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    return jobs.exitCode == 0 && jobs.out.trimmed().isEmpty();
+}
+
+// Near white, as paper: the drawing's own background is a light grey, darker than this.
+bool isPaper(QRgb pixel)
+{
+    return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
+}
+
+bool closeTo(QRgb actual, QRgb expected)
+{
+    constexpr int tolerance = 40;  // the PDF queue renders through Ghostscript
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+           && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+}  // namespace
+
+class PrintCups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void printedPdfShowsThePage();
+    void refusedJobIsReportedAsFailed();
+
+private:
+    QString newestPdfSince(const QDateTime& since) const;
+
+    const QString script_ = QStringLiteral(CRESCENT_SOURCE_DIR "/../shared/tools/pdf-printer.sh");
+    QString outputDir_;
+    QString unavailable_;
+    bool startedHere_ = false;
+};
+
+void PrintCups::initTestCase()
+{
+    // The printing system is started before anything in this process asks Qt for printers.
+    if (geteuid() != 0) {
+        unavailable_ = QStringLiteral("a local CUPS server needs root");
+        return;
+    }
+    if (!QFileInfo(script_).isFile()) {
+        unavailable_ = QStringLiteral("the PDF printer script is missing: %1").arg(script_);
+        return;
+    }
+    const bool wasRunning = schedulerRunning();
+    const Run start = run(QStringLiteral("bash"), {script_}, 120000);
+    if (start.exitCode != 0) {
+        unavailable_ = QStringLiteral("CUPS did not start: %1").arg(start.err.trimmed());
+        return;
+    }
+    startedHere_ = !wasRunning;
+    outputDir_ = start.out.trimmed().split(QLatin1Char('\n')).last();
+}
+
+void PrintCups::cleanupTestCase()
+{
+    if (outputDir_.isEmpty())
+        return;
+    run(QStringLiteral("cupsaccept"), {queue});
+    if (startedHere_)
+        run(QStringLiteral("bash"), {script_, QStringLiteral("stop")});
+}
+
+QString PrintCups::newestPdfSince(const QDateTime& since) const
+{
+    const QFileInfoList pdfs = QDir(outputDir_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    if (pdfs.isEmpty() || pdfs.first().lastModified() < since || pdfs.first().size() == 0)
+        return {};
+    return pdfs.first().absoluteFilePath();
+}
+
+void PrintCups::printedPdfShowsThePage()
+{
+    if (!unavailable_.isEmpty())
+        QSKIP(qPrintable(unavailable_));
+    WindowFixture f;
+    drawQuadrants(f.window().printPage());
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+
+    f.ui().PrintButton->click();
+    QVERIFY(statusShows(f.window(), QStringLiteral("PRINT COMPLETE")));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!newestPdfSince(since).isEmpty(), 20000);
+
+    const QTemporaryDir pngDir;
+    const QString pngBase = pngDir.filePath(QStringLiteral("page"));
+    const Run convert = run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                         QStringLiteral("-singlefile"), newestPdfSince(since), pngBase});
+    QVERIFY2(convert.exitCode == 0, qPrintable(convert.err));
+    const QImage sheet(pngBase + QStringLiteral(".png"));
+    QVERIFY(!sheet.isNull());
+
+    // The drawing is everything on the sheet that is not paper.
+    QRect drawn;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (!isPaper(sheet.pixel(x, y)))
+                drawn |= QRect(x, y, 1, 1);
+    QVERIFY(!drawn.isEmpty());
+    // At 96 dpi the sheet shows the drawing at its size on the screen, near the top left.
+    QVERIFY2(std::abs(drawn.width() - PrintPage::drawingSize.width()) <= 2, qPrintable(QString::number(drawn.width())));
+    QVERIFY2(std::abs(drawn.height() - PrintPage::drawingSize.height()) <= 2, qPrintable(QString::number(drawn.height())));
+    QVERIFY(drawn.left() < sheet.width() / 4 && drawn.top() < sheet.height() / 4);
+
+    for (const QPointF fraction : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.75, 0.75), QPointF(0.25, 0.75)}) {
+        const QPoint at(drawn.left() + int(fraction.x() * drawn.width()), drawn.top() + int(fraction.y() * drawn.height()));
+        const QRgb pixel = sheet.pixel(at);
+        QVERIFY2(closeTo(pixel, quadrantColourAt(fraction)),
+                 qPrintable(QStringLiteral("at (%1, %2): %3").arg(at.x()).arg(at.y()).arg(pixel, 8, 16)));
+    }
+}
+
+void PrintCups::refusedJobIsReportedAsFailed()
+{
+    if (!unavailable_.isEmpty())
+        QSKIP(qPrintable(unavailable_));
+    const Run reject = run(QStringLiteral("cupsreject"), {queue});
+    QVERIFY2(reject.exitCode == 0, qPrintable(reject.err));
+    WindowFixture f;
+    f.ui().PrintButton->click();
+    const bool failed = statusShows(f.window(), QStringLiteral("PRINT FAILED"));
+    run(QStringLiteral("cupsaccept"), {queue});
+    QVERIFY(failed);
+    QVERIFY(f.ui().PrintButton->isEnabled());
+}
+
+QTEST_MAIN(PrintCups)
+#include "tst_printcups.moc"

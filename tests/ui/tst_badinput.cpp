@@ -6,6 +6,7 @@
 #include "display/colourschemes.h"
 #include "ui/picturesurface.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +75,8 @@ private slots:
     void contourCount();
     void extremeValuesDisplay_data();
     void extremeValuesDisplay();
+    void extremeValuesThroughFilters_data();
+    void extremeValuesThroughFilters();
 };
 
 void tst_BadInput::contourCount_data()
@@ -140,6 +143,51 @@ void tst_BadInput::extremeValuesDisplay()
         QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
         QCOMPARE(f.ui().Picture1->image().pixel(50, 50), expected);
     }
+}
+
+void tst_BadInput::extremeValuesThroughFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("checkerboard");
+    QTest::addColumn<int>("centre");  // the filtered centre cell, -1 where sums overflow
+    const double largest = std::numeric_limits<double>::max();
+    for (const char* filter : {"Average", "Blur", "Crispen", "Sharpen"}) {
+        QTest::addRow("%s 1e15", filter) << filter << 1e15 << false << 65535;
+        QTest::addRow("%s -1e15", filter) << filter << -1e15 << false << 0;
+        QTest::addRow("%s 1e15 against -1e15", filter) << filter << 1e15 << true << -1;
+        QTest::addRow("%s 1E999", filter) << filter << largest << false << -1;
+        QTest::addRow("%s -1E999", filter) << filter << -largest << false << -1;
+        QTest::addRow("%s 1E999 against -1E999", filter) << filter << largest << true << -1;
+    }
+}
+
+// A flat image filters to itself, clamped to the display scale; sums that overflow to
+// infinity or cancel to NaN still give a value of the scale, and the filter ends as usual.
+void tst_BadInput::extremeValuesThroughFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(double, value);
+    QFETCH(bool, checkerboard);
+    QFETCH(int, centre);
+    WindowFixture f;
+    f.showAndActivate();
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x)
+            f.state().imgdata.at(x, y) = checkerboard && (x + y) % 2 ? -value : value;
+    QTest::mouseClick(f.ui().Display, Qt::LeftButton);
+    f.window().findChild<QCheckBox*>(filter)->setChecked(true);
+    QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
+    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("Filter finished")));
+    const std::int32_t filtered = f.state().filtdata.at(187, 121);
+    if (centre >= 0)
+        QCOMPARE(filtered, centre);
+    QVERIFY(filtered >= 0 && filtered <= 65535);
+    QTest::mouseClick(f.ui().MakePerm, Qt::LeftButton);
+    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("Filter permanent")));
+    QCOMPARE(f.state().imgdata.at(187, 121), double(filtered));
+    QTest::mouseClick(f.ui().Display, Qt::LeftButton);
+    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
 }
 
 QTEST_MAIN(tst_BadInput)

@@ -19,10 +19,8 @@ section "Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (g++)
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCRESCENT_SANITIZE=ON -DCRESCENT_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-# Leaks are reported, except inside the font and printing libraries, which keep caches for
-# the life of the process.
+# Leak checking stays on: the suite, printing included, leaves nothing behind.
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
-LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
 

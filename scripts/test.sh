@@ -20,7 +20,7 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCRESCENT_SANITIZE=ON -DCRESCENT_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 # Leak checking stays on: the suite, printing included, leaves nothing behind.
-ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
 

@@ -163,7 +163,6 @@ private:
     std::unique_ptr<PrintPage> ccdPrint_;
     std::unique_ptr<crescent::LevelCache> plotLevels_;  // plotpix's levels for the current settings
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
-    bool zlevelWarned_ = false;
     bool zlevelUnwritten_ = false;
     std::chrono::milliseconds rangeMessageWait_{4000};
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 using namespace crescent;
 
@@ -27,6 +28,29 @@ bool walkable(const View& view)
     const auto sane = [](double v) { return std::isfinite(v) && std::abs(v) < 1e9; };
     return sane(view.viewleft) && sane(view.viewright) && sane(view.viewtop)
         && view.viewright - view.viewleft < 1e6 && view.viewbottom - view.viewtop < 1e6;
+}
+
+// One axis of the view walk: the positions a loop from `first` in steps of 1 visits while
+// it stays <= `last` (fractions and all), the grid cell each picks (-1 outside the grid:
+// the test is on the unrounded position), and where a one-pixel dot lands on each surface.
+struct Axis {
+    std::vector<double> positions;
+    std::vector<int> cells;
+    std::vector<int> picturePixels;
+    std::vector<int> printPixels;
+};
+
+Axis walkAxis(double first, double last, int lastCell, int (PictureSurface::*pixelOf)(double) const,
+              const PictureSurface& picture, const PictureSurface& print)
+{
+    Axis axis;
+    for (double position = first; position <= last; position += 1) {
+        axis.positions.push_back(position);
+        axis.cells.push_back(position >= 0 && position <= lastCell ? toInt32(position) : -1);
+        axis.picturePixels.push_back((picture.*pixelOf)(position));
+        axis.printPixels.push_back((print.*pixelOf)(position));
+    }
+    return axis;
 }
 
 }  // namespace
@@ -64,26 +88,47 @@ void MainWindow::displayPass()
     ProgressMarks imageMarks(*ui.LSBotbar);
     bool anyInRange = false;
     double lastInRange = 0;
+    const auto colourOf = [&](double v) {
+        if (state_.darkval <= v && v <= state_.brightval) {
+            anyInRange = true;
+            lastInRange = v;
+        }
+        return palette[static_cast<std::size_t>(levels.level(v))];
+    };
 
     if (walkable(view)) {
-        const double viewright = view.viewright;
-        const double viewbottom = view.viewbottom;
-        for (double ypos = view.viewtop; ypos <= viewbottom; ypos += 1) {
-            const bool rowInside = ypos >= 0 && ypos <= lastRow;
-            const double* cells = rowInside ? state_.imgdata.row(toInt32(ypos)) : nullptr;
-            for (double xpos = view.viewleft; xpos <= viewright; xpos += 1) {
-                if (rowInside && xpos >= 0 && xpos <= lastColumn) {
-                    const double v = cells[toInt32(xpos)];
-                    if (state_.darkval <= v && v <= state_.brightval) {
-                        anyInRange = true;
-                        lastInRange = v;
+        const Axis columns = walkAxis(view.viewleft, view.viewright, lastColumn, &PictureSurface::pixelColumn, picture, print);
+        const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow, &PictureSurface::pixelRow, picture, print);
+        // One-pixel dots go straight into the rows they land on; wider ones are squares.
+        const bool onePixel = drawWidth <= 1;
+        for (std::size_t j = 0; j < rows.positions.size(); ++j) {
+            const double ypos = rows.positions[j];
+            if (rows.cells[j] >= 0) {
+                const double* cells = state_.imgdata.row(rows.cells[j]);
+                if (onePixel) {
+                    QRgb* pictureRow = rows.picturePixels[j] >= 0 ? picture.scanLine(rows.picturePixels[j]) : nullptr;
+                    QRgb* printRow = rows.printPixels[j] >= 0 ? print.scanLine(rows.printPixels[j]) : nullptr;
+                    for (std::size_t i = 0; i < columns.positions.size(); ++i) {
+                        if (columns.cells[i] < 0)
+                            continue;
+                        const QRgb colour = colourOf(cells[columns.cells[i]]);
+                        if (pictureRow && columns.picturePixels[i] >= 0)
+                            pictureRow[columns.picturePixels[i]] = colour;
+                        if (printRow && columns.printPixels[i] >= 0)
+                            printRow[columns.printPixels[i]] = colour;
                     }
-                    const QRgb colour = palette[static_cast<std::size_t>(levels.level(v))];
-                    picture.pset(xpos, ypos, colour);
-                    print.pset(xpos, ypos, colour);
+                } else {
+                    for (std::size_t i = 0; i < columns.positions.size(); ++i) {
+                        if (columns.cells[i] < 0)
+                            continue;
+                        const QRgb colour = colourOf(cells[columns.cells[i]]);
+                        picture.pset(columns.positions[i], ypos, colour);
+                        print.pset(columns.positions[i], ypos, colour);
+                    }
                 }
-                rowMarks.mark(xpos);
             }
+            for (double xpos : columns.positions)
+                rowMarks.mark(xpos);
             rowMarks.clear();
             imageMarks.mark(ypos);
         }

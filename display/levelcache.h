@@ -21,11 +21,11 @@ public:
             if (index == v) {
                 std::int16_t& known = levels_[index];
                 if (known < 0)
-                    known = static_cast<std::int16_t>(valueToLevel(v, darkval_, brightval_, boosts_).level);
+                    known = static_cast<std::int16_t>(rule(v));
                 return known;
             }
         }
-        return valueToLevel(v, darkval_, brightval_, boosts_).level;
+        return rule(v);
     }
 
     // A whole value already inside 0..65535, as plotpix has after clamping.
@@ -45,8 +45,15 @@ public:
     }
 
 private:
+    // With no boost the gain is exactly 1, so the rule is the gain-free one.
+    std::int32_t rule(double v) const
+    {
+        return flat_ ? levelWithoutGain(v, darkval_, brightval_) : valueToLevel(v, darkval_, brightval_, boosts_).level;
+    }
+
     double darkval_, brightval_;
     Boosts boosts_;
+    bool flat_;
     std::vector<std::int16_t> levels_;  // -1 until the value is first met
 };
 

@@ -1,9 +1,137 @@
 // Choosing and loading an image file.
 #include "app/mainwindow.h"
 
-void MainWindow::connectFileHandlers() {}
-void MainWindow::onDrive1Change() {}
-void MainWindow::onDir1Change() {}
-void MainWindow::onFile1Click() {}
-void MainWindow::onText1Change() {}
-void MainWindow::onLoadbuttonClick() {}
+#include "display/progressmarks.h"
+#include "image/imageloader.h"
+#include "ui/filelists.h"
+#include "ui/picturesurface.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <vector>
+
+using namespace crescent;
+
+namespace {
+
+// The loader's progress in the two strips: a mark per stored field along the row, the
+// row strip cleared and a mark in the image strip at each row end.
+class StripProgress : public ImageLoader::Progress {
+public:
+    StripProgress(PictureSurface& rowStrip, PictureSurface& imageStrip) : row_(rowStrip), image_(imageStrip) {}
+    void fieldStored(std::int64_t column) override { row_.mark(static_cast<double>(column)); }
+    void rowEnded(std::int64_t row) override
+    {
+        row_.clear();
+        image_.mark(static_cast<double>(row));
+    }
+
+private:
+    ProgressMarks row_;
+    ProgressMarks image_;
+};
+
+// Why a name cannot be read, or nothing when it can be opened as a file.
+QString unreadableReason(const QString& name, QFile& file)
+{
+    if (name.isEmpty())
+        return QStringLiteral("no file name");
+    const QFileInfo info(name);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("a directory, not a file");
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::connectFileHandlers()
+{
+    connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::onDrive1Change);
+    connect(ui.Dir1, &DirList::pathChanged, this, &MainWindow::onDir1Change);
+    connect(ui.File1, &FileList::fileClicked, this, &MainWindow::onFile1Click);
+    connect(ui.Text1, &QLineEdit::textChanged, this, &MainWindow::onText1Change);
+    connect(ui.Loadbutton, &QPushButton::clicked, this, &MainWindow::onLoadbuttonClick);
+}
+
+void MainWindow::onDrive1Change()
+{
+    // On this system a drive is a mounted volume; its root is its mount point.
+    ui.Dir1->setPath(ui.Drive1->drive());
+}
+
+void MainWindow::onDir1Change()
+{
+    ui.File1->setPath(ui.Dir1->path());
+    ui.Text1->clear();
+}
+
+void MainWindow::onFile1Click()
+{
+    QString name = ui.Dir1->path();
+    if (!name.endsWith(QLatin1Char('/')))
+        name += QLatin1Char('/');
+    ui.Text1->setText(name + ui.File1->fileName());
+}
+
+void MainWindow::onText1Change()
+{
+    ui.Loadbutton->setEnabled(!ui.Text1->text().isEmpty());
+}
+
+void MainWindow::onLoadbuttonClick()
+{
+    // A name that cannot be read changes nothing: settings, image and picture stay.
+    const QString name = ui.Text1->text();
+    QFile file(name);
+    if (const QString reason = unreadableReason(name, file); !reason.isEmpty()) {
+        showStatus(QStringLiteral("CANNOT OPEN ") + QFileInfo(name).fileName());
+        ui.LStext->setToolTip(QStringLiteral("CANNOT OPEN %1: %2").arg(name, reason));
+        return;
+    }
+
+    ui.Darkest->setValue(0);
+    ui.Brightest->setValue(1000);
+    ui.Whiteonblack->setChecked(true);
+    onWhiteonblackClick();
+    onBoostresetClick();
+    state_.zoomfac = 1;  // zlevel.ccd keeps what it holds until the dialog is used again
+
+    showStatus(QStringLiteral("LOADING"));
+    ui.LStext->setToolTip(QString());
+    StripProgress progress(*ui.LSTopbar, *ui.LSBotbar);
+    ImageLoader loader(state_.imgdata, progress);
+    std::vector<char> block(1 << 16);
+    bool readFailed = false;
+    for (;;) {
+        const qint64 count = file.read(block.data(), static_cast<qint64>(block.size()));
+        if (count <= 0) {
+            readFailed = count < 0;
+            break;
+        }
+        loader.read(std::string_view(block.data(), static_cast<std::size_t>(count)));
+    }
+    closingStep();
+    if (readFailed) {
+        showStatus(QStringLiteral("LOAD INCOMPLETE"));
+        ui.LStext->setToolTip(QStringLiteral("Reading %1 failed part way (%2); the image holds what was read.")
+                                  .arg(name, file.errorString()));
+    } else if (loader.cropped()) {
+        showStatus(QStringLiteral("LOAD OK - CROPPED"));
+        ui.LStext->setToolTip(QStringLiteral("LOAD OK - CROPPED TO %1 x %2: the file holds more values in a row "
+                                             "or more rows than the image has; those were ignored.")
+                                  .arg(gridWidth).arg(gridHeight));
+    } else {
+        showStatus(QStringLiteral("LOAD OK"));
+    }
+    ProgressMarks(*ui.LSBotbar).clear();
+    file.close();
+}

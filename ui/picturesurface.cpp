@@ -199,8 +199,7 @@ void PictureSurface::resizeEvent(QResizeEvent*)
         grown.fill(backColor_);
         QPainter(&grown).drawImage(0, 0, backing_);
         backing_ = grown;
-        bits_ = backing_.bits();
-        stride_ = backing_.bytesPerLine();
+        adoptBacking();
         if (pixelScale)
             setPixelScale();
         else

@@ -55,6 +55,24 @@ public:
     }
     void pset(double x, double y) { pset(x, y, foreColor_); }
 
+    // For passes that place many one-pixel dots themselves: the pixel column and row a
+    // one-pixel pset at user (x, y) writes to (-1 outside the area), and a row to write in.
+    int pixelColumn(double x) const
+    {
+        const double px = (x - scaleLeft_) * xFactor_;
+        return px >= 0 && px < width_ ? static_cast<int>(px) : -1;
+    }
+    int pixelRow(double y) const
+    {
+        const double py = (y - scaleTop_) * yFactor_;
+        return py >= 0 && py < height_ ? static_cast<int>(py) : -1;
+    }
+    QRgb* scanLine(int pixelRow)
+    {
+        changed();
+        return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(pixelRow) * stride_);
+    }
+
     // A line from (x1, y1) to (x2, y2), its last point excluded, DrawWidth pixels wide.
     void line(double x1, double y1, double x2, double y2, QRgb colour);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }

@@ -1,0 +1,280 @@
+// The image file's character rules, read in blocks, with bounded field text.
+#include "image/imageloader.h"
+#include "image/starfield.h"
+
+#include "app/numbers.h"
+
+#include <QTest>
+
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace crescent;
+
+namespace {
+
+struct Mark {
+    char kind;  // 'f' field stored, 'r' row ended
+    std::int64_t position;
+    bool operator==(const Mark&) const = default;
+};
+
+class RecordedProgress : public ImageLoader::Progress {
+public:
+    void fieldStored(std::int64_t column) override { marks.push_back({'f', column}); }
+    void rowEnded(std::int64_t row) override { marks.push_back({'r', row}); }
+    std::vector<Mark> marks;
+};
+
+// The loader as the rules state it: one character at a time, the whole field text kept.
+void referenceLoad(ImageGrid& grid, std::string_view text, std::vector<Mark>& marks)
+{
+    std::string numtext;
+    std::int64_t xpos = 0, ypos = 0;
+    for (const char onechar : text) {
+        if (onechar == '\t' || onechar == '\r') {
+            if (xpos <= lastColumn && ypos <= lastRow)
+                grid.at(int(xpos), int(ypos)) = parsenum(numtext);
+            numtext.clear();
+            if (onechar == '\t') {
+                marks.push_back({'f', xpos});
+                ++xpos;
+            } else {
+                marks.push_back({'r', ypos});
+                xpos = 0;
+                ++ypos;
+            }
+        } else {
+            numtext += onechar;
+        }
+    }
+}
+
+ImageGrid filledWith(double value)
+{
+    ImageGrid grid;
+    grid.fill(value);
+    return grid;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Loaded {
+    ImageGrid grid;
+    std::vector<Mark> marks;
+    bool cropped;
+};
+
+Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& before)
+{
+    Loaded result{before, {}, false};
+    RecordedProgress progress;
+    ImageLoader loader(result.grid, progress);
+    for (std::size_t at = 0; at < text.size(); at += blockSize)
+        loader.read(text.substr(at, blockSize));
+    result.marks = progress.marks;
+    result.cropped = loader.cropped();
+    return result;
+}
+
+std::string randomText(std::mt19937& random, std::size_t length, std::string_view alphabet)
+{
+    std::string text;
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (std::size_t i = 0; i < length; ++i)
+        text += alphabet[pick(random)];
+    return text;
+}
+
+struct Cell {
+    int x, y;
+    double value;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Cell>)
+
+class tst_ImageLoader : public QObject {
+    Q_OBJECT
+private slots:
+    void characterRules_data();
+    void characterRules();
+    void progressMarks();
+    void sameAsTheCharacterLoop_data();
+    void sameAsTheCharacterLoop();
+    void fieldTextIsParsenum_data();
+    void fieldTextIsParsenum();
+    void randomFieldsAreParsenum();
+    void cropping_data();
+    void cropping();
+    void sampleRoundTrip();
+};
+
+void tst_ImageLoader::characterRules_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::vector<Cell>>("cells");  // every other cell keeps its earlier -7
+    QTest::newRow("CR") << QByteArray("1\t2\r3\t4\r") << std::vector<Cell>{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}};
+    QTest::newRow("CR LF") << QByteArray("1\t2\r\n3\t4\r\n") << std::vector<Cell>{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}};
+    // No row breaks: the line feed joins the next field, so everything lands in row 0, and
+    // the last field has no separator after it.
+    QTest::newRow("LF only") << QByteArray("1\t2\n3\t4\n") << std::vector<Cell>{{0, 0, 1}, {1, 0, 23}};
+    QTest::newRow("tab before CR") << QByteArray("5\t6\t\r\n") << std::vector<Cell>{{0, 0, 5}, {1, 0, 6}, {2, 0, 0}};
+    QTest::newRow("empty line") << QByteArray("1\r\n\r\n2\r\n") << std::vector<Cell>{{0, 0, 1}, {0, 1, 0}, {0, 2, 2}};
+    QTest::newRow("no final CR") << QByteArray("1\t2\r\n3\t4") << std::vector<Cell>{{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+    QTest::newRow("blanks run digits together") << QByteArray("1 2 3\t4\r") << std::vector<Cell>{{0, 0, 123}, {1, 0, 4}};
+    QTest::newRow("blank-separated row") << QByteArray("10 20 30\r\n") << std::vector<Cell>{{0, 0, 102030}};
+    QTest::newRow("junk field is 0") << QByteArray("abc\t12x\r") << std::vector<Cell>{{0, 0, 0}, {1, 0, 12}};
+    QTest::newRow("too large for a double") << QByteArray("1E999\t-1E999\r")
+        << std::vector<Cell>{{0, 0, std::numeric_limits<double>::max()}, {1, 0, -std::numeric_limits<double>::max()}};
+    QTest::newRow("empty file") << QByteArray() << std::vector<Cell>{};
+    QTest::newRow("nothing after the last separator kept") << QByteArray("7\r\n8") << std::vector<Cell>{{0, 0, 7}};
+}
+
+void tst_ImageLoader::characterRules()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(std::vector<Cell>, cells);
+    ImageGrid expected = filledWith(-7);  // a larger image loaded before
+    for (const Cell& cell : cells)
+        expected.at(cell.x, cell.y) = cell.value;
+    const Loaded loaded = load(std::string_view(text.constData(), text.size()), 4096, filledWith(-7));
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            if (loaded.grid.at(x, y) != expected.at(x, y))
+                QFAIL(qPrintable(QStringLiteral("cell %1, %2: %3").arg(x).arg(y).arg(loaded.grid.at(x, y))));
+    QVERIFY(!loaded.cropped);
+}
+
+void tst_ImageLoader::progressMarks()
+{
+    const Loaded loaded = load("1\t2\t3\r\n4\t5", 4096, ImageGrid());
+    const std::vector<Mark> expected{{'f', 0}, {'f', 1}, {'r', 0}, {'f', 0}};
+    QVERIFY(loaded.marks == expected);
+}
+
+void tst_ImageLoader::sameAsTheCharacterLoop_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("blockSize");
+    std::mt19937 random(5);
+    const std::string numeric = randomText(random, 200000, "0123456789\t\t\t\t\r\n .-+eE&H");
+    std::string binary = randomText(random, 200000, std::string_view("\0\x01\x7f\x80\xff\t\r\n a9.", 12));
+    for (int blockSize : {1, 7, 4096, 1 << 20}) {
+        QTest::addRow("numeric junk in blocks of %d", blockSize) << QByteArray::fromStdString(numeric) << blockSize;
+        QTest::addRow("binary junk in blocks of %d", blockSize) << QByteArray::fromStdString(binary) << blockSize;
+    }
+    const std::string sample = imageFileText(starField(3));
+    QTest::newRow("star field in blocks of 1000") << QByteArray::fromStdString(sample) << 1000;
+}
+
+void tst_ImageLoader::sameAsTheCharacterLoop()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, blockSize);
+    const std::string_view view(text.constData(), text.size());
+    ImageGrid expected = filledWith(3);
+    std::vector<Mark> expectedMarks;
+    referenceLoad(expected, view, expectedMarks);
+    const Loaded loaded = load(view, std::size_t(blockSize), filledWith(3));
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            if (!sameBits(loaded.grid.at(x, y), expected.at(x, y)))
+                QFAIL(qPrintable(QStringLiteral("cell %1, %2").arg(x).arg(y)));
+    QVERIFY(loaded.marks == expectedMarks);
+}
+
+void tst_ImageLoader::fieldTextIsParsenum_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray digits(1 << 20, '7');
+    const QByteArray zeros(1 << 20, '0');
+    QTest::newRow("a megabyte of digits") << digits;
+    QTest::newRow("a megabyte of digits, then a large negative exponent") << digits + "E-99999";
+    QTest::newRow("digits scaled back into range") << QByteArray(400, '9') + "e-300";
+    QTest::newRow("leading zeros") << zeros + "12.5";
+    QTest::newRow("tiny fraction") << "0." + zeros + "1";
+    QTest::newRow("long fraction") << "1." + digits;
+    QTest::newRow("fraction digits past the kept ones, then an exponent") << "0.1" + QByteArray(100, '3') + "E5";
+    QTest::newRow("negative zero") << QByteArray("-0");
+    QTest::newRow("negative zero with fraction") << QByteArray("-0.000e7");
+    QTest::newRow("exponent digits run on") << QByteArray("1E") + QByteArray(1000, '9');
+    QTest::newRow("exponent of six digits") << QByteArray("1e-999999");
+    QTest::newRow("long hexadecimal") << "&H" + QByteArray(1000, 'F');
+    QTest::newRow("hexadecimal with leading zeros") << "&h" + zeros + "1F";
+    QTest::newRow("long octal") << "&O" + QByteArray(1000, '7');
+    QTest::newRow("blanks and line feeds everywhere") << QByteArray("\n - 1 2 . 5 e \n 2");
+    QTest::newRow("15 digits") << QByteArray("999999999999999");
+    QTest::newRow("16 digits") << QByteArray("9007199254740993");
+}
+
+void tst_ImageLoader::fieldTextIsParsenum()
+{
+    QFETCH(QByteArray, text);
+    FieldText field;
+    for (const char c : text)
+        field.add(c);
+    const double expected = parsenum(std::string_view(text.constData(), text.size()));
+    QVERIFY2(sameBits(field.value(), expected), qPrintable(QString::number(field.value()) + " " + QString::number(expected)));
+}
+
+void tst_ImageLoader::randomFieldsAreParsenum()
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> length(0, 80);
+    const char* alphabets[] = {"0123456789", "0123456789.eEdD+-", "00000123.eE-+ \n&HhOoFf8", "0.1e-+ x&HO9"};
+    for (int i = 0; i < 200000; ++i) {
+        const std::string text = randomText(random, length(random), alphabets[i % 4]);
+        FieldText field;
+        for (const char c : text)
+            field.add(c);
+        if (!sameBits(field.value(), parsenum(text)))
+            QFAIL(("field \"" + text + "\"").c_str());
+    }
+}
+
+void tst_ImageLoader::cropping_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("cropped");
+    QByteArray fullRow;
+    for (int x = 0; x < gridWidth; ++x)
+        fullRow += "1" + QByteArray(x < lastColumn ? "\t" : "");
+    QByteArray fullImage;
+    for (int y = 0; y < gridHeight; ++y)
+        fullImage += fullRow + "\r\n";
+    QTest::newRow("full image") << fullImage << false;
+    QTest::newRow("trailing empty line") << fullImage + "\r\n" << false;
+    QTest::newRow("trailing tab in each row") << QByteArray(fullImage).replace("\r\n", "\t\r\n") << false;
+    QTest::newRow("376 values in a row") << fullRow + "\t9\r\n" << true;
+    QTest::newRow("243 rows") << fullImage + "9\r\n" << true;
+}
+
+void tst_ImageLoader::cropping()
+{
+    QFETCH(QByteArray, text);
+    const Loaded loaded = load(std::string_view(text.constData(), text.size()), 4096, ImageGrid());
+    QTEST(loaded.cropped, "cropped");
+    QCOMPARE(loaded.grid.at(lastColumn, 0), 1.0);  // what fits is loaded all the same
+}
+
+void tst_ImageLoader::sampleRoundTrip()
+{
+    const ImageGrid field = starField(1);
+    const Loaded loaded = load(imageFileText(field), 65536, filledWith(-1));
+    QVERIFY(loaded.grid == field);
+    double brightest = 0, faintest = 65535;
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x) {
+            brightest = std::max(brightest, field.at(x, y));
+            faintest = std::min(faintest, field.at(x, y));
+        }
+    QVERIFY(faintest > 0 && brightest <= 65535 && brightest > 20 * faintest);  // stars well above the sky
+}
+
+QTEST_APPLESS_MAIN(tst_ImageLoader)
+#include "tst_imageloader.moc"

@@ -1,0 +1,269 @@
+// Choosing a file, loading it through Load Image and drawing it.
+#include "windowfixture.h"
+
+#include "app/levelrule.h"
+#include "app/zlevelfile.h"
+#include "display/colourschemes.h"
+#include "image/starfield.h"
+#include "ui/filelists.h"
+#include "ui/picturesurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace crescent;
+
+namespace {
+
+bool isBlank(const PictureSurface& surface)
+{
+    const QImage& image = surface.image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != surface.backColor())
+                return false;
+    return true;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void loadFile(WindowFixture& f, const QString& name)
+{
+    f.ui().Text1->setText(name);
+    f.ui().Loadbutton->click();
+}
+
+// Settings a user could have made before loading: range, scheme, boosts, magnification.
+void changeSettings(WindowFixture& f)
+{
+    f.ui().Darkest->setValue(300);
+    f.ui().Brightest->setValue(700);
+    f.ui().BlackonWhite->setChecked(true);
+    f.ui().Dboost->setValue(40);
+    f.ui().Bboost->setValue(-25);
+    f.state().zoomfac = 2.5f;
+    QVERIFY(writeZlevel(2.5f));
+}
+
+}  // namespace
+
+class tst_LoadDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void dirChangeListsFilesAndEmptiesName();
+    void fileClickNamesTheFile();
+    void driveChangeGoesToItsRoot();
+    void text1EnablesLoad_data();
+    void text1EnablesLoad();
+    void loadResetsSettings();
+    void loadKeepsClickSetEnds();
+    void loadTakesRelativeNames();
+    void loadMarksProgress_data();
+    void loadMarksProgress();
+    void cannotOpenChangesNothing_data();
+    void cannotOpenChangesNothing();
+    void croppedLoadSaysSo();
+    void loadedImageDrawsPixelForPixel();
+};
+
+void tst_LoadDisplay::dirChangeListsFilesAndEmptiesName()
+{
+    WindowFixture f;
+    QDir(f.path(QString())).mkdir(QStringLiteral("images"));
+    f.writeFile(QStringLiteral("images/m31.dat"), "1\r\n");
+    f.writeFile(QStringLiteral("images/notes.txt"), "x");
+    f.ui().Text1->setText(QStringLiteral("something typed"));
+    f.ui().Dir1->setPath(f.path(QStringLiteral("images")));
+    QCOMPARE(f.ui().File1->path(), f.ui().Dir1->path());
+    QCOMPARE(f.ui().File1->count(), 1);
+    QCOMPARE(f.ui().File1->item(0)->text(), QStringLiteral("m31.dat"));
+    QVERIFY(f.ui().Text1->text().isEmpty());
+    QVERIFY(!f.ui().Loadbutton->isEnabled());
+}
+
+void tst_LoadDisplay::fileClickNamesTheFile()
+{
+    WindowFixture f;
+    f.writeFile(QStringLiteral("a.dat"), "1\r\n");
+    f.writeFile(QStringLiteral("b.dat"), "2\r\n");
+    f.ui().Dir1->setPath(f.path(QStringLiteral("..")));
+    f.ui().Dir1->setPath(f.path(QString()));
+    FileList& files = *f.ui().File1;
+    QCOMPARE(files.count(), 2);
+    const QRect second = files.visualItemRect(files.item(1));
+    QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(f.ui().Text1->text(), QDir(f.path(QString())).absolutePath() + QStringLiteral("/b.dat"));
+    QVERIFY(f.ui().Loadbutton->isEnabled());
+}
+
+void tst_LoadDisplay::driveChangeGoesToItsRoot()
+{
+    WindowFixture f;
+    DriveList& drives = *f.ui().Drive1;
+    if (drives.count() < 2)
+        QSKIP("only one volume is mounted here");
+    const int other = drives.currentIndex() == 0 ? 1 : 0;
+    f.ui().Text1->setText(QStringLiteral("x"));
+    drives.setCurrentIndex(other);
+    QCOMPARE(f.ui().Dir1->path(), QDir::cleanPath(drives.itemText(other)));
+    QCOMPARE(f.ui().File1->path(), f.ui().Dir1->path());
+    QVERIFY(f.ui().Text1->text().isEmpty());
+}
+
+void tst_LoadDisplay::text1EnablesLoad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("a name") << QStringLiteral("image.dat") << true;
+    QTest::newRow("a blank") << QStringLiteral(" ") << true;
+    QTest::newRow("emptied") << QString() << false;
+}
+
+void tst_LoadDisplay::text1EnablesLoad()
+{
+    QFETCH(QString, text);
+    WindowFixture f;
+    f.ui().Text1->setText(QStringLiteral("first"));
+    f.ui().Text1->setText(text);
+    QTEST(f.ui().Loadbutton->isEnabled(), "enabled");
+}
+
+void tst_LoadDisplay::loadResetsSettings()
+{
+    WindowFixture f;
+    changeSettings(f);
+    loadFile(f, f.writeFile(QStringLiteral("one.dat"), "5\t6\r\n"));
+    QCOMPARE(f.state().imgdata.at(0, 0), 5.0);
+    QCOMPARE(f.state().imgdata.at(1, 0), 6.0);
+    QCOMPARE(f.ui().Darkest->value(), 0);
+    QCOMPARE(f.ui().Brightest->value(), 1000);
+    QCOMPARE(f.state().darkval, 0.0);
+    QCOMPARE(f.state().brightval, 65535.0);
+    QVERIFY(f.ui().Whiteonblack->isChecked());
+    QVERIFY(f.state().colortab == positiveGrey());
+    QCOMPARE(f.ui().Dboost->value(), 0);
+    QCOMPARE(f.ui().Bboost->value(), 0);
+    QVERIFY(f.state().boosts.flat());
+    QCOMPARE(f.state().zoomfac, 1.0f);
+    QCOMPARE(fileBytes(f.path(QStringLiteral("zlevel.ccd"))), QByteArray(" 2.5 \r\n"));
+    QVERIFY(f.ui().LStext->toolTip().isEmpty());
+}
+
+void tst_LoadDisplay::loadKeepsClickSetEnds()
+{
+    // Click-set moved the range while the bars stayed at 0 and 1000: setting a bar to the
+    // value it has runs no handler, so the range stays.
+    WindowFixture f;
+    f.state().darkval = 1200;
+    f.state().brightval = 40000;
+    loadFile(f, f.writeFile(QStringLiteral("one.dat"), "5\r\n"));
+    QCOMPARE(f.state().darkval, 1200.0);
+    QCOMPARE(f.state().brightval, 40000.0);
+}
+
+void tst_LoadDisplay::loadTakesRelativeNames()
+{
+    WindowFixture f;
+    f.writeFile(QStringLiteral("rel.dat"), "42\r\n");
+    f.ui().Dir1->setPath(QStringLiteral("/"));  // the lists do not move the current directory
+    loadFile(f, QStringLiteral("rel.dat"));
+    QCOMPARE(f.state().imgdata.at(0, 0), 42.0);
+}
+
+void tst_LoadDisplay::loadMarksProgress_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("rowMarksStay");
+    QTest::newRow("final CR") << QByteArray("1\t2\r\n3\t4\r\n") << false;
+    // The last line's marks stay in the row strip; its last field is dropped.
+    QTest::newRow("no final CR") << QByteArray("1\t2\r\n3\t4") << true;
+}
+
+void tst_LoadDisplay::loadMarksProgress()
+{
+    QFETCH(QByteArray, text);
+    WindowFixture f;
+    loadFile(f, f.writeFile(QStringLiteral("p.dat"), text));
+    QTEST(!isBlank(*f.ui().LSTopbar), "rowMarksStay");
+    QVERIFY(isBlank(*f.ui().LSBotbar));
+}
+
+void tst_LoadDisplay::cannotOpenChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("missing.dat");
+    QTest::newRow("directory") << QStringLiteral("adir");
+    QTest::newRow("no permission") << QStringLiteral("locked.dat");
+}
+
+void tst_LoadDisplay::cannotOpenChangesNothing()
+{
+    QFETCH(QString, name);
+    WindowFixture f;
+    QDir(f.path(QString())).mkdir(QStringLiteral("adir"));
+    const QString locked = f.writeFile(QStringLiteral("locked.dat"), "9\r\n");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (name == QStringLiteral("locked.dat") && QFile(locked).open(QIODevice::ReadOnly))
+        QSKIP("this user reads files without permission");
+
+    loadFile(f, f.writeFile(QStringLiteral("before.dat"), "7\t8\r\n"));
+    f.window().displayPass();
+    changeSettings(f);
+    const WindowState before = f.state();
+    const QImage picture = f.ui().Picture1->image();
+
+    loadFile(f, name);
+    QVERIFY(f.state().imgdata == before.imgdata);
+    QVERIFY(f.state().colortab == before.colortab);
+    QCOMPARE(f.state().darkval, before.darkval);
+    QCOMPARE(f.state().brightval, before.brightval);
+    QCOMPARE(f.state().zoomfac, 2.5f);
+    QCOMPARE(f.ui().Darkest->value(), 300);
+    QCOMPARE(f.ui().Dboost->value(), 40);
+    QVERIFY(f.ui().BlackonWhite->isChecked());
+    QCOMPARE(f.ui().Picture1->image(), picture);
+    QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("CANNOT OPEN ") + name));
+}
+
+void tst_LoadDisplay::croppedLoadSaysSo()
+{
+    WindowFixture f;
+    QByteArray text;
+    for (int y = 0; y < 250; ++y) {
+        for (int x = 0; x < 380; ++x)
+            text += QByteArray::number(x + y) + '\t';
+        text += "\r\n";
+    }
+    loadFile(f, f.writeFile(QStringLiteral("big.dat"), text));
+    QCOMPARE(f.state().imgdata.at(lastColumn, lastRow), double(lastColumn + lastRow));
+    QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("LOAD OK - CROPPED TO 375 x 242")));
+}
+
+void tst_LoadDisplay::loadedImageDrawsPixelForPixel()
+{
+    WindowFixture f;
+    const ImageGrid field = starField(1);
+    loadFile(f, f.writeFile(QStringLiteral("stars.dat"), QByteArray::fromStdString(imageFileText(field))));
+    QVERIFY(f.state().imgdata == field);
+    f.ui().Display->click();
+    const QImage& image = f.ui().Picture1->image();
+    const ColourTable grey = positiveGrey();
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x) {
+            const int level = levelWithoutGain(field.at(x, y), 0, 65535);  // no boost after a load
+            const Colour c = grey[static_cast<std::size_t>(level)];
+            if (image.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c)))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+}
+
+QTEST_MAIN(tst_LoadDisplay)
+#include "tst_loaddisplay.moc"

@@ -84,7 +84,9 @@ public:
     // A position inside the widget in the user scale.
     QPointF toUser(QPointF widgetPos) const;
 
-    const QImage& image() const { return backing_; }
+    // A copy of what is drawn. Never a shared handle: drawing writes straight into the
+    // backing's pixels, which must stay the surface's own.
+    QImage image() const { return backing_.copy(); }
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);

@@ -20,6 +20,8 @@ std::int32_t clampedLevel(double level)
 
 double Boostgain(double r, const Boosts& boosts)
 {
+    if (boosts.flat())
+        return 1;  // 10^0 exactly, without the trigonometry: the common case of every pixel
     const double s = std::sin(pival * r);
     const double c = std::cos(pival * r);
     const double exponent = r < 0.5 ? boosts.darkexp * (c * c) + boosts.midexp * (s * s)

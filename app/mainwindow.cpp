@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "display/levelcache.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
 #include "ui/icon.h"

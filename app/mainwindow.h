@@ -10,6 +10,9 @@
 #include <chrono>
 #include <memory>
 
+namespace crescent {
+class LevelCache;
+}
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -158,8 +161,8 @@ private:
     Form1Controls ui{};
     std::unique_ptr<ZoomDialog> ccdZoom_;
     std::unique_ptr<PrintPage> ccdPrint_;
+    std::unique_ptr<crescent::LevelCache> plotLevels_;  // plotpix's levels for the current settings
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
-    bool zlevelWarned_ = false;
     bool zlevelUnwritten_ = false;
     std::chrono::milliseconds rangeMessageWait_{4000};
 };

@@ -13,8 +13,9 @@ namespace crescent {
 // Reads the number at the start of a text the way image fields and text boxes are read:
 // blanks, tabs and line feeds anywhere are ignored; the longest leading number is taken
 // (sign, digits, one decimal point, exponent E or D); "&H" / "&O" read hexadecimal / octal
-// digits; text without a number gives 0. The result is always finite: values beyond the
-// range of a double are held at the largest finite double of that sign.
+// digits; text without a number gives 0. A decimal number is rounded to the nearest double
+// as a whole, however long, whatever the locale. The result is always finite: values beyond
+// the range of a double are held at the largest finite double of that sign; zero is never -0.
 double parsenum(std::string_view text);
 
 // Rounds to the nearest integer, a half going to the even neighbour, saturating at the
@@ -40,7 +41,8 @@ inline std::int32_t toInt32(double value) { return roundHalfEven<std::int32_t>(v
 std::int32_t intFloor(double value);
 
 // Plain decimal text of a number with at most `significantDigits` significant digits,
-// no trailing zeros and no exponent ("120", "57.25", "0.001", "-3").
+// no trailing zeros and no exponent ("120", "57.25", "0.001", "-3"). Digits are held to
+// 1..17, the most a double has.
 std::string plainDecimal(double value, int significantDigits);
 
 // A single-precision number as text boxes show it: at most 7 significant digits.

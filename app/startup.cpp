@@ -4,6 +4,7 @@
 #include "app/zlevelfile.h"
 #include "display/colortable.h"
 #include "ui/picturesurface.h"
+#include "zoom/magnification.h"
 
 #include <QCoreApplication>
 
@@ -21,11 +22,7 @@ void MainWindow::Form_Load()
     state_.fullheight = ui.Picture1->scaleHeight();
     state_.fullwidth = static_cast<float>(ui.Picture1->scaleWidth());
     state_.zoomfac = 1;
-    if (!writeZlevel(state_.zoomfac)) {
-        showStatus(QStringLiteral("ZOOM FILE NOT WRITTEN"));
-        ui.LStext->setToolTip(QStringLiteral("zlevel.ccd cannot be written here; the magnification is kept in memory."));
-        zlevelWarned_ = true;
-    }
+    writeMagnification(state_.zoomfac);
     Boostcurve();
     state_.colortab.fill(rgb(100, 100, 100));
     Paintcolorbar();
@@ -40,12 +37,22 @@ void MainWindow::Form_Activate()
         state_.zoomfac = *magnification;
         return;
     }
-    // Keep the magnification held in memory; say once per trouble what happened.
-    if (!zlevelWarned_) {
-        showStatus(QStringLiteral("ZOOM FILE UNUSABLE"));
-        ui.LStext->setToolTip(QStringLiteral("zlevel.ccd is missing or holds no magnification of 1 to 10; the magnification is kept in memory."));
+    // Keep the magnification held in memory and say why.
+    showStatus(QStringLiteral("ZOOM FILE UNUSABLE"));
+    ui.LStext->setToolTip(QStringLiteral("zlevel.ccd is missing or holds no magnification of 1 to 10; the magnification is kept in memory."));
+}
+
+bool MainWindow::writeMagnification(float magnification)
+{
+    if (writeZlevel(magnification)) {
+        zlevelUnwritten_ = false;
+        return true;
     }
-    zlevelWarned_ = false;
+    state_.zoomfac = clampMagnification(magnification);
+    zlevelUnwritten_ = true;
+    showStatus(QStringLiteral("ZOOM FILE NOT WRITTEN"));
+    ui.LStext->setToolTip(QStringLiteral("zlevel.ccd cannot be written here; the magnification is kept in memory."));
+    return false;
 }
 
 void MainWindow::showStatus(const QString& text)

@@ -2,8 +2,9 @@
 
 #include "app/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 #include <fstream>
 
 namespace crescent {
@@ -35,12 +36,14 @@ std::optional<float> readZlevel(const std::string& path)
         token += c;
     } while (token.size() < 64 && file.get(c));
 
-    // The whole token must be a number; "abc" or "2x" is no magnification.
+    // The whole token must be a number; "abc" or "2x" is no magnification. Read without the
+    // C library's locale: under a decimal-comma locale strtod would stop at the point of "2.5".
     if (token.empty())
         return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(token.c_str(), &end);
-    if (end != token.c_str() + token.size() || !std::isfinite(value))
+    double value = 0;
+    const char* start = token.data() + (token[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(start, token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value))
         return std::nullopt;
     const float single = static_cast<float>(value);
     if (!std::isfinite(single))

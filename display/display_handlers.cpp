@@ -156,8 +156,9 @@ void MainWindow::plotpix(int x, int y)
         return;
     std::int32_t& cell = state_.filtdata.at(x, y);
     cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
-    const Level level = valueToLevel(cell, state_.darkval, state_.brightval, state_.boosts);
-    if (level.inRange)
-        state_.frac = level.frac;
-    ui.Picture1->pset(x, y, toQRgb(state_.colortab[static_cast<std::size_t>(level.level)]));
+    // A filter run plots every interior cell with the same settings: remember their levels.
+    if (!plotLevels_ || !plotLevels_->madeFor(state_.darkval, state_.brightval, state_.boosts))
+        plotLevels_ = std::make_unique<LevelCache>(state_.darkval, state_.brightval, state_.boosts);
+    const auto level = static_cast<std::size_t>(plotLevels_->level(cell));
+    ui.Picture1->pset(x, y, toQRgb(state_.colortab[level]));
 }

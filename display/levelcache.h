@@ -28,6 +28,22 @@ public:
         return rule(v);
     }
 
+    // A whole value already inside 0..65535, as plotpix has after clamping.
+    std::int32_t level(std::int32_t wholeValue)
+    {
+        std::int16_t& known = levels_[static_cast<std::uint32_t>(wholeValue)];
+        if (known < 0)
+            known = static_cast<std::int16_t>(valueToLevel(wholeValue, darkval_, brightval_, boosts_).level);
+        return known;
+    }
+
+    // Whether the cache was made for these settings.
+    bool madeFor(double darkval, double brightval, const Boosts& boosts) const
+    {
+        return darkval == darkval_ && brightval == brightval_ && boosts.darkexp == boosts_.darkexp
+            && boosts.midexp == boosts_.midexp && boosts.brightexp == boosts_.brightexp;
+    }
+
 private:
     // With no boost the gain is exactly 1, so the rule is the gain-free one.
     std::int32_t rule(double v) const

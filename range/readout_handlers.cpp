@@ -145,16 +145,3 @@ void MainWindow::onClickMinClick()
         state_.clickmode = "None";
     }
 }
-
-bool MainWindow::writeMagnification(float magnification)
-{
-    if (writeZlevel(magnification)) {
-        zlevelUnwritten_ = false;
-        return true;
-    }
-    state_.zoomfac = clampMagnification(magnification);
-    zlevelUnwritten_ = true;
-    showStatus(QStringLiteral("ZOOM FILE NOT WRITTEN"));
-    ui.LStext->setToolTip(QStringLiteral("zlevel.ccd cannot be written here; the magnification is kept in memory."));
-    return false;
-}

@@ -99,8 +99,13 @@ QWidget* create(const Control& c, QWidget* parent)
         if (c.back != none) {
             paint(button, QPalette::Button, c.back);
             // Keep the caption readable on a dark face.
-            if (colour(c.back).lightness() < 128)
-                paint(button, QPalette::ButtonText, rgb(255, 255, 255));
+            if (colour(c.back).lightness() < 128) {
+                QPalette palette = button->palette();
+                palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+                palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+                palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+                button->setPalette(palette);
+            }
         }
         return button;
     }

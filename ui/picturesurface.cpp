@@ -119,17 +119,53 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colou
     changed();
 }
 
-void PictureSurface::print(const QString& text, bool endLine)
+const PictureSurface::RenderedText& PictureSurface::render(const QString& text)
 {
-    QPainter painter(&backing_);
+    if (rendered_.text == text && rendered_.font == font() && rendered_.colour == foreColor_ && !rendered_.image.isNull())
+        return rendered_;
+    const QFontMetricsF metrics(font());
+    rendered_.text = text;
+    rendered_.font = font();
+    rendered_.colour = foreColor_;
+    rendered_.advance = metrics.horizontalAdvance(text);
+    rendered_.lineHeight = metrics.height();
+    const QRectF bounds = metrics.boundingRect(text);
+    const int width = std::max(1, static_cast<int>(std::ceil(std::max(bounds.right(), rendered_.advance))) + 2);
+    const int height = std::max(1, static_cast<int>(std::ceil(metrics.height())) + 1);
+    rendered_.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    rendered_.image.fill(Qt::transparent);
+    QPainter painter(&rendered_.image);
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(foreColor_));
-    const QFontMetricsF metrics(font());
-    painter.drawText(QPointF(current_.x(), current_.y() + metrics.ascent()), text);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    return rendered_;
+}
+
+void PictureSurface::print(const QString& text, bool endLine)
+{
+    const RenderedText& shown = render(text);
+    // Blend the rendered text onto the backing at the current position.
+    const int left = static_cast<int>(std::floor(current_.x()));
+    const int top = static_cast<int>(std::floor(current_.y()));
+    const QImage& glyphs = shown.image;
+    for (int y = std::max(0, -top); y < glyphs.height() && top + y < height_; ++y) {
+        const QRgb* source = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        QRgb* target = reinterpret_cast<QRgb*>(bits_ + (top + y) * stride_);
+        for (int x = std::max(0, -left); x < glyphs.width() && left + x < width_; ++x) {
+            const QRgb s = source[x];
+            const int alpha = qAlpha(s);
+            if (alpha == 0)
+                continue;
+            const QRgb d = target[left + x];
+            const int keep = 255 - alpha;
+            target[left + x] = qRgb(qRed(s) + (qRed(d) * keep + 127) / 255, qGreen(s) + (qGreen(d) * keep + 127) / 255,
+                                    qBlue(s) + (qBlue(d) * keep + 127) / 255);
+        }
+    }
     if (endLine)
-        current_ = QPointF(0, current_.y() + metrics.height());
+        current_ = QPointF(0, current_.y() + shown.lineHeight);
     else
-        current_.rx() += metrics.horizontalAdvance(text);
+        current_.rx() += shown.advance;
     changed();
 }
 

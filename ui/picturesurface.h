@@ -84,7 +84,9 @@ public:
     // A position inside the widget in the user scale.
     QPointF toUser(QPointF widgetPos) const;
 
-    const QImage& image() const { return backing_; }
+    // A copy of what is drawn. Never a shared handle: drawing writes straight into the
+    // backing's pixels, which must stay the surface's own.
+    QImage image() const { return backing_.copy(); }
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
@@ -121,4 +123,17 @@ private:
     QRgb backColor_ = qRgb(255, 255, 255);
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
+
+    // The last text printed, shaped and rendered once: progress strips print the same
+    // star hundreds of times in one pass.
+    struct RenderedText {
+        QString text;
+        QFont font;
+        QRgb colour = 0;
+        QImage image;  // premultiplied coverage of the text, from the line's top-left
+        double advance = 0;
+        double lineHeight = 0;
+    };
+    RenderedText rendered_;
+    const RenderedText& render(const QString& text);
 };

@@ -52,13 +52,19 @@ void tst_Numbers::parsenum_data()
     QTest::newRow("octal") << QByteArray("&O17") << 15.0;
     QTest::newRow("ampersand alone") << QByteArray("&") << 0.0;
     QTest::newRow("many digits") << QByteArray("000000000000000000000000000000000000000000000000000012") << 12.0;
+    QTest::newRow("long run of fraction zeros") << QByteArray("0." + QByteArray(60, '0') + "5") << 5e-61;
+    QTest::newRow("halfway settled by the 60th digit") << QByteArray("9007199254740993." + QByteArray(40, '0') + "1")
+                                                       << 9007199254740994.0;
+    QTest::newRow("negative zero is zero") << QByteArray("-0") << 0.0;
 }
 
 void tst_Numbers::parsenum()
 {
     QFETCH(QByteArray, text);
     QFETCH(double, value);
-    QCOMPARE(crescent::parsenum(std::string_view(text.constData(), text.size())), value);
+    // Exact, not fuzzy: the nearest double is the only right answer, and zero has no sign.
+    const double parsed = crescent::parsenum(std::string_view(text.constData(), text.size()));
+    QVERIFY2(parsed == value && !(parsed == 0 && std::signbit(parsed)), qPrintable(QString::number(parsed, 'g', 17)));
 }
 
 void tst_Numbers::parsenumStaysFinite_data()
@@ -135,6 +141,8 @@ void tst_Numbers::plainDecimal_data()
     QTest::newRow("negative zero") << -0.0 << 7 << "0";
     QTest::newRow("pixel value") << 12.5 << 15 << "12.5";
     QTest::newRow("double digits") << 0.1 << 15 << "0.1";
+    QTest::newRow("no digits asked gives one") << 57.25 << 0 << "60";
+    QTest::newRow("more digits than a double has") << 0.1 << 100 << "0.10000000000000001";
 }
 
 void tst_Numbers::plainDecimal()

@@ -74,13 +74,6 @@ QString settled(Check check, int timeoutMs = waitMs)
         QVERIFY2(report.isEmpty(), qPrintable(report)); \
     } while (false)
 
-// A step whose feature is not in the program yet: it and the steps after it are skipped.
-#define AWAITS(feature) \
-    do { \
-        brokenStep_ = QString::fromLatin1(QTest::currentTestFunction()); \
-        QSKIP("waits for " feature ", not in the program yet"); \
-    } while (false)
-
 QString unless(bool done, const char* failure) { return done ? QString() : QString::fromUtf8(failure); }
 
 QString colourText(QRgb c) { return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
@@ -222,14 +215,12 @@ void ImageRoad::startUpWritesMagnificationOne()
 
 void ImageRoad::schemeOptionRepaintsColourBar()
 {
-    AWAITS("the colour schemes and colour bar");
     QVERIFY(click(boxOf(blackOnWhiteOption)));
     SETTLES(colourBarMismatch(expected::negativeGrey()));
 }
 
 void ImageRoad::loadImageResetsToPositiveGrey()
 {
-    AWAITS("the image loader");
     QVERIFY(click(centreOf(text1)));
     QVERIFY(x_.type(imagePath_));
     QVERIFY(click(centreOf(loadButton)));
@@ -314,7 +305,6 @@ void ImageRoad::blurPreviewThenCancel()
 
 void ImageRoad::printSendsLastPicture()
 {
-    AWAITS("the print-out");
     if (!pdfFolder_.has_value())
         QSKIP(qPrintable(QStringLiteral("no PDF printer: %1").arg(printerProblem_)));
     const QDir folder(*pdfFolder_);

@@ -109,7 +109,7 @@ void MainWindow::onLoadbuttonClick()
     const QString name = ui.Text1->text();
     QFile file(name);
     if (const QString reason = unreadableReason(name, file); !reason.isEmpty()) {
-        showStatus(QStringLiteral("CANNOT OPEN ") + QFileInfo(name).fileName());
+        showStatus(QStringLiteral("CANNOT OPEN FILE"));  // the status line is narrow: the name is in the tip
         ui.LStext->setToolTip(QStringLiteral("CANNOT OPEN %1: %2").arg(name, reason));
         return;
     }

@@ -60,6 +60,8 @@ void FieldText::addOther(char c)
             } else if (length_ < keptDigits) {
                 digits_[length_++] = c;
                 --scale_;
+            } else {
+                droppedNonZero_ = droppedNonZero_ || c != '0';
             }
         } else {
             phase_ = anyDigit_ && (upper(c) == 'E' || upper(c) == 'D') ? Phase::ExponentMark : Phase::Done;
@@ -80,8 +82,7 @@ void FieldText::addOther(char c)
         }
         phase_ = Phase::Exponent;
         exponentDigits_ = true;
-        if (written_ < 100000)
-            written_ = written_ * 10 + (c - '0');
+        written_ = std::min(written_ * 10 + (c - '0'), exponentLimit);
         return;
     case Phase::Ampersand:
         if (upper(c) == 'H' || upper(c) == 'O') {
@@ -106,25 +107,22 @@ void FieldText::addOther(char c)
 
 double FieldText::value() const
 {
+    // The kept part is handed to parsenum in a form with the same nearest double.
     if (radix_ != 0)
         return parsenum(std::string(radix_ == 16 ? "&H" : "&O") + std::string(digits_, static_cast<std::size_t>(length_)));
     if (!anyDigit_)
         return 0;
-    const long long exponent = scale_ + (exponentDigits_ ? (exponentNegative_ ? -written_ : written_) : 0);
-    if (length_ <= 15 && exponent == 0) {
-        // A plain whole number below 10^15: exact in a double, as parsenum reads it.
-        long long whole = 0;
-        for (int i = 0; i < length_; ++i)
-            whole = whole * 10 + (digits_[i] - '0');
-        const double magnitude = static_cast<double>(whole);
-        return negative_ ? -magnitude : magnitude;
-    }
     std::string text = negative_ ? "-" : "";
     if (length_ == 0)
         return parsenum(text + "0");
     text.append(digits_, static_cast<std::size_t>(length_));
-    // parsenum reads an exponent of up to six digits exactly; beyond that a value of at most
-    // 64 digits is past the range of a double either way, as it is in the field itself.
+    long long exponent = scale_ + (exponentDigits_ ? (exponentNegative_ ? -written_ : written_) : 0);
+    if (droppedNonZero_) {
+        // Any non-zero tail rounds alike: one digit stands for it.
+        text += '1';
+        --exponent;
+    }
+    // Beyond a million either way the number is past a double's range, as it is in the field.
     text += 'E' + std::to_string(std::clamp(exponent, -999999LL, 999999LL));
     return parsenum(text);
 }

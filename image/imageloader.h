@@ -34,28 +34,32 @@ public:
     {
         phase_ = Phase::Start;
         blank_ = true;
-        negative_ = anyDigit_ = exponentNegative_ = exponentDigits_ = false;
+        negative_ = anyDigit_ = droppedNonZero_ = exponentNegative_ = exponentDigits_ = false;
         radix_ = length_ = 0;
         scale_ = written_ = 0;
     }
 
 private:
     enum class Phase { Start, Ampersand, Radix, Sign, Integer, Fraction, ExponentMark, ExponentSign, Exponent, Done };
-    // parsenum itself keeps 40 significant digits; keeping more changes nothing, as the
-    // digits kept beyond its limit are read back as integer digits and scaled.
-    static constexpr int keptDigits = 64;
+    // Past this many significant digits a decimal's nearest double depends only on whether
+    // any later digit is non-zero (a halfway point between doubles has at most 768).
+    static constexpr int keptDigits = 800;
     // Enough digits after the leading zeros to overflow a double in base 8 or 16.
     static constexpr int keptRadixDigits = 400;
+    // The written exponent is held here: far beyond any double, far inside a long long.
+    static constexpr long long exponentLimit = 1'000'000'000'000;
 
     void addIntegerDigit(char c)
     {
         anyDigit_ = true;
         if (length_ == 0 && c == '0')
             return;
-        if (length_ < keptDigits)
+        if (length_ < keptDigits) {
             digits_[length_++] = c;
-        else
+        } else {
             ++scale_;
+            droppedNonZero_ = droppedNonZero_ || c != '0';
+        }
     }
     void addOther(char c);
 
@@ -65,11 +69,12 @@ private:
     bool anyDigit_ = false;
     int radix_ = 0;
     int length_ = 0;             // significant digits kept (decimal) or digits kept (radix)
-    char digits_[keptRadixDigits];
+    bool droppedNonZero_ = false;
+    char digits_[keptDigits > keptRadixDigits ? keptDigits : keptRadixDigits];
     long long scale_ = 0;        // power of ten the kept decimal digits are scaled by
     bool exponentNegative_ = false;
     bool exponentDigits_ = false;
-    long long written_ = 0;      // the exponent as written, saturating like parsenum's
+    long long written_ = 0;      // the exponent as written, held at exponentLimit
 };
 
 class ImageLoader {

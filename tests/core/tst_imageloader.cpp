@@ -208,6 +208,10 @@ void tst_ImageLoader::fieldTextIsParsenum_data()
     QTest::newRow("blanks and line feeds everywhere") << QByteArray("\n - 1 2 . 5 e \n 2");
     QTest::newRow("15 digits") << QByteArray("999999999999999");
     QTest::newRow("16 digits") << QByteArray("9007199254740993");
+    // Halfway between two doubles: only a non-zero digit far past the kept ones decides.
+    QTest::newRow("halfway, far tail") << "9007199254740993" + QByteArray(900, '0') + "1";
+    QTest::newRow("halfway, far tail after the point") << "9007199254740993." + QByteArray(900, '0') + "1";
+    QTest::newRow("halfway, zero tail") << "9007199254740993" + QByteArray(900, '0');
 }
 
 void tst_ImageLoader::fieldTextIsParsenum()

@@ -36,7 +36,7 @@ public:
 
     // The strip as it stands, and the same strip put back: a pass that marks the same
     // columns on every row draws them once and puts that row back for the others.
-    QImage snapshot() const { return strip_.image().copy(); }
+    QImage snapshot() const { return strip_.image(); }
     void restore(const QImage& snapshot)
     {
         const auto bytes = static_cast<std::size_t>(snapshot.bytesPerLine());

@@ -32,7 +32,7 @@ QRgb greyOf(int level)
 
 bool isBlank(const PictureSurface& surface)
 {
-    const QImage& image = surface.image();
+    const QImage image = surface.image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != surface.backColor())
@@ -76,7 +76,7 @@ void tst_DisplayPass::startUpPassIsGrey()
 {
     WindowFixture f;
     f.ui().Display->click();
-    const QImage& image = f.ui().Picture1->image();
+    const QImage image = f.ui().Picture1->image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb expected = x < gridWidth && y < gridHeight ? qRgb(100, 100, 100) : f.ui().Picture1->backColor();
@@ -92,7 +92,7 @@ void tst_DisplayPass::magnificationOneIsPixelForPixel()
     fillPattern(f.state());
     f.window().displayPass();
     const PictureSurface& picture = *f.ui().Picture1;
-    const QImage& image = picture.image();
+    const QImage image = picture.image();
     QVERIFY(image.width() >= gridWidth && image.height() >= gridHeight);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -120,11 +120,12 @@ void tst_DisplayPass::printPageGetsTheSameDots()
     for (int y = 0; y < gridHeight; ++y)
         if (int py = int(y * yFactor); py < lastRowAt.size())
             lastRowAt[py] = y;
+    const QImage drawn = page.image();
     for (int py = 0; py < lastRowAt.size(); ++py)
         for (int px = 0; px < lastColumnAt.size(); ++px) {
             const QRgb expected = lastColumnAt[px] >= 0 && lastRowAt[py] >= 0
                 ? patternColour(lastColumnAt[px], lastRowAt[py]) : page.backColor();
-            if (page.image().pixel(px, py) != expected)
+            if (drawn.pixel(px, py) != expected)
                 QFAIL(qPrintable(QStringLiteral("page pixel %1, %2").arg(px).arg(py)));
         }
 }
@@ -160,7 +161,7 @@ void tst_DisplayPass::magnifiedAtTheCorner()
     // column is 0.25 (cell 0) at pixel 188, the first row 0.25 at pixel 124; dots are
     // two pixels wide.
     const PictureSurface& picture = *f.ui().Picture1;
-    const QImage& image = picture.image();
+    const QImage image = picture.image();
     const int firstX = 188, firstY = 124;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -194,7 +195,7 @@ void tst_DisplayPass::fractionalColumns()
     f.state().zoomy = 100;  // rows 38.25 ... : pixel row 0 shows row 38
     f.window().displayPass();
     const PictureSurface& picture = *f.ui().Picture1;
-    const QImage& image = picture.image();
+    const QImage image = picture.image();
     const QRgb first = firstCell < 0 ? picture.backColor() : patternColour(firstCell, 38);
     QCOMPARE(image.pixel(0, 0), first);
     QCOMPARE(image.pixel(1, 0), first);
@@ -268,7 +269,7 @@ void tst_DisplayPass::skippedMarksLeaveTheSameStrip()
     PictureSurface& strip = *f.ui().LSTopbar;
     for (int i = 0; i < count; ++i)
         strip.line(first + i, 0, first + i, 5);
-    const QImage everyMark = strip.image().copy();
+    const QImage everyMark = strip.image();
     strip.cls();
     ProgressMarks marks(strip);
     for (int i = 0; i < count; ++i)

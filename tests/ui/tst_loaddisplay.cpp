@@ -21,7 +21,7 @@ namespace {
 
 bool isBlank(const PictureSurface& surface)
 {
-    const QImage& image = surface.image();
+    const QImage image = surface.image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != surface.backColor())
@@ -254,7 +254,7 @@ void tst_LoadDisplay::loadedImageDrawsPixelForPixel()
     loadFile(f, f.writeFile(QStringLiteral("stars.dat"), QByteArray::fromStdString(imageFileText(field))));
     QVERIFY(f.state().imgdata == field);
     f.ui().Display->click();
-    const QImage& image = f.ui().Picture1->image();
+    const QImage image = f.ui().Picture1->image();
     const ColourTable grey = positiveGrey();
     for (int y = 0; y < gridHeight; ++y)
         for (int x = 0; x < gridWidth; ++x) {

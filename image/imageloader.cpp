@@ -3,7 +3,13 @@
 #include "app/numbers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace crescent {
 namespace {
@@ -127,27 +133,74 @@ double FieldText::value() const
     return parsenum(text);
 }
 
+namespace {
+
+constexpr std::uint64_t zeroCharacters = 0x3030303030303030;
+
+std::uint64_t load64(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Eight digit values, one a byte, the first in the lowest byte, as the number they spell.
+std::uint64_t eightDigits(std::uint64_t digits)
+{
+    digits = digits * 10 + (digits >> 8);
+    const std::uint64_t pairs = 0x000000FF000000FF;
+    return ((digits & pairs) * (100 + (1000000ULL << 32)) + ((digits >> 16 & pairs) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// The n (1..8) digits starting at `at` as a number; all eight bytes must be readable.
+std::uint64_t fewDigits(const char* at, std::size_t n)
+{
+    // The digits move to the top, the bytes left under them read as leading zeros; no
+    // borrow reaches the digits, as they sit in the lowest bytes before the shift.
+    return eightDigits((load64(at) - zeroCharacters) << (64 - 8 * n));
+}
+
+// The 1..15 digits of [at, at + n) as the whole number they spell; 16 bytes readable.
+std::uint64_t wholeNumber(const char* at, std::size_t n)
+{
+    static constexpr std::uint64_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if (n <= 8)
+        return fewDigits(at, n);
+    return eightDigits(load64(at) - zeroCharacters) * powersOfTen[n - 8] + fewDigits(at + 8, n - 8);
+}
+
+// One bit for each of 64 bytes that is not a digit, the first byte in the lowest bit.
+std::uint64_t nonDigits(const char* at)
+{
+#if defined(__SSE2__)
+    std::uint64_t bits = 0;
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part)), zero);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, nine), bytes);
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
+    }
+    return ~bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
+    return bits;
+#endif
+}
+
+}  // namespace
+
 void ImageLoader::read(std::string_view block)
 {
     const char* at = block.data();
     const char* const end = at + block.size();
     while (at < end) {
-        if (field_.blank()) {
-            // The common field, a line feed or none and up to 15 digits before its
-            // separator, is the whole number those digits spell, exactly as parsenum reads it.
-            const char* scan = at;
-            while (scan < end && *scan == '\n')
-                ++scan;
-            const char* const digits = scan;
-            std::uint64_t whole = 0;
-            while (scan < end && scan - digits <= 15 && static_cast<unsigned char>(*scan - '0') < 10)
-                whole = whole * 10 + static_cast<unsigned>(*scan++ - '0');
-            if (scan > digits && scan - digits <= 15 && scan < end && (*scan == '\t' || *scan == '\r')) {
-                store(static_cast<double>(whole), false);
-                separator(*scan);
-                at = scan + 1;
-                continue;
-            }
+        if (atFieldStart_) {
+            at = readCommonFields(at, end);
+            if (at == end)
+                break;
         }
         const char c = *at++;
         if (c == '\t' || c == '\r') {
@@ -156,9 +209,50 @@ void ImageLoader::read(std::string_view block)
             separator(c);
         } else {
             field_.add(c);
+            atFieldStart_ = false;
         }
     }
     progress_.reached(xpos_, ypos_);
+}
+
+const char* ImageLoader::readCommonFields(const char* at, const char* end)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return at;
+    // A byte that is no digit ends a common field or makes it uncommon; each is looked at
+    // in turn, so the bytes between the field's start and the one looked at are digits.
+    // The common field is line feeds or none, then 1..15 digits or none, then its
+    // separator: the whole number the digits spell is what parsenum reads from it.
+    const char* field = at;
+    double* row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
+    std::int64_t x = xpos_;
+    constexpr std::ptrdiff_t chunk = 64, readAhead = 16;
+    for (const char* scan = at; end - scan >= chunk + readAhead; scan += chunk) {
+        for (std::uint64_t marks = nonDigits(scan); marks != 0; marks &= marks - 1) {
+            const char* const mark = scan + std::countr_zero(marks);
+            const auto length = static_cast<std::size_t>(mark - field);
+            if (*mark == '\t' && length - 1 < 15 && row != nullptr && x <= lastColumn) {
+                row[x++] = static_cast<double>(wholeNumber(field, length));
+            } else if (*mark == '\n' && length == 0) {
+                // parsenum ignores line feeds; the field starts after it
+            } else if ((*mark == '\t' || *mark == '\r') && length <= 15 && row != nullptr && x <= lastColumn) {
+                row[x] = length == 0 ? 0 : static_cast<double>(wholeNumber(field, length));
+                if (*mark == '\t') {
+                    ++x;
+                } else {
+                    x = 0;
+                    ++ypos_;
+                    row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
+                }
+            } else {
+                xpos_ = x;
+                return field;
+            }
+            field = mark + 1;
+        }
+    }
+    xpos_ = x;
+    return field;
 }
 
 void ImageLoader::store(double value, bool blank)
@@ -171,6 +265,7 @@ void ImageLoader::store(double value, bool blank)
 
 void ImageLoader::separator(char c)
 {
+    atFieldStart_ = true;
     if (c == '\t') {
         ++xpos_;
     } else {

@@ -3,6 +3,7 @@
 #include "app/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -152,12 +153,19 @@ std::uint64_t eightDigits(std::uint64_t digits)
     return ((digits & pairs) * (100 + (1000000ULL << 32)) + ((digits >> 16 & pairs) * (1 + (10000ULL << 32)))) >> 32;
 }
 
+// The n (1..8) digits starting at `at` as eight digit values, the first n read as leading
+// zeros; all eight bytes must be readable.
+std::uint64_t digitWord(const char* at, std::size_t n)
+{
+    // The digits move to the top; no borrow reaches them, as they sit in the lowest bytes
+    // before the shift.
+    return (load64(at) - zeroCharacters) << ((64 - 8 * n) & 63);
+}
+
 // The n (1..8) digits starting at `at` as a number; all eight bytes must be readable.
 std::uint64_t fewDigits(const char* at, std::size_t n)
 {
-    // The digits move to the top, the bytes left under them read as leading zeros; no
-    // borrow reaches the digits, as they sit in the lowest bytes before the shift.
-    return eightDigits((load64(at) - zeroCharacters) << (64 - 8 * n));
+    return eightDigits(digitWord(at, n));
 }
 
 // The 1..15 digits of [at, at + n) as the whole number they spell; 16 bytes readable.
@@ -169,25 +177,65 @@ std::uint64_t wholeNumber(const char* at, std::size_t n)
     return eightDigits(load64(at) - zeroCharacters) * powersOfTen[n - 8] + fewDigits(at + 8, n - 8);
 }
 
-// One bit for each of 64 bytes that is not a digit, the first byte in the lowest bit.
-std::uint64_t nonDigits(const char* at)
+struct ChunkMarks {
+    std::uint64_t nonDigits = 0;  // one bit a byte, the first byte in the lowest bit
+    std::uint64_t tabs = 0;
+};
+
+ChunkMarks marksOf(const char* at)
 {
+    ChunkMarks marks;
 #if defined(__SSE2__)
-    std::uint64_t bits = 0;
     const __m128i zero = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8(9);
+    const __m128i tab = _mm_set1_epi8('\t');
+    std::uint64_t digits = 0;
     for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part)), zero);
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(bytes, nine), bytes);
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        const __m128i values = _mm_sub_epi8(bytes, zero);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, nine), values);
+        digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
+        marks.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * part);
     }
-    return ~bits;
+    marks.nonDigits = ~digits;
 #else
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 64; ++i)
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
-    return bits;
+    for (int i = 0; i < 64; ++i) {
+        marks.nonDigits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
+        marks.tabs |= static_cast<std::uint64_t>(at[i] == '\t') << i;
+    }
 #endif
+    return marks;
+}
+
+// Bit 0 and every (width + 1)th bit after it, for fields of `width` digits and their tabs.
+constexpr auto everyNth = [] {
+    std::array<std::uint64_t, 9> patterns{};
+    for (std::size_t width = 1; width < patterns.size(); ++width)
+        for (std::size_t bit = 0; bit < 64; bit += width + 1)
+            patterns[width] |= 1ULL << bit;
+    return patterns;
+}();
+
+// Words of eight digit values, as fewDigits leaves them before eightDigits, turned into
+// the numbers they spell.
+void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i ten = _mm_set1_epi16(10);
+    const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+    const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
+    for (; i + 2 <= count; i += 2) {
+        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
+        const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
+        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
+        _mm_storeu_pd(cells + i, _mm_cvtepi32_pd(numbers));
+    }
+#endif
+    for (; i < count; ++i)
+        cells[i] = static_cast<double>(eightDigits(words[i]));
 }
 
 }  // namespace
@@ -227,8 +275,36 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     double* row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
     std::int64_t x = xpos_;
     constexpr std::ptrdiff_t chunk = 64, readAhead = 16;
+    std::uint64_t words[chunk];
     for (const char* scan = at; end - scan >= chunk + readAhead; scan += chunk) {
-        for (std::uint64_t marks = nonDigits(scan); marks != 0; marks &= marks - 1) {
+        const ChunkMarks marks = marksOf(scan);
+        if (marks.nonDigits == marks.tabs && row != nullptr) {
+            // Most chunks: digits and tabs only. Each field's digits are gathered first and
+            // checked once for the chunk (1..8 digits, all cells in the row).
+            const char* next = field;
+            std::size_t count = 0, lengthsLess1 = 0;
+            const int first = std::countr_zero(marks.tabs | 1ULL << 63);
+            const auto width = static_cast<std::size_t>(scan + first - field);
+            if (width - 1 < 8 && marks.tabs == everyNth[width] << first) {
+                // Fields of one width, as most rows of an image are: no tab to look for.
+                for (; next + width < scan + chunk; next += width + 1)
+                    words[count++] = digitWord(next, width);
+            }
+            for (std::uint64_t tabs = count == 0 ? marks.tabs : 0; tabs != 0; tabs &= tabs - 1) {
+                const char* const mark = scan + std::countr_zero(tabs);
+                const auto length = static_cast<std::size_t>(mark - next);
+                lengthsLess1 |= length - 1;
+                words[count++] = digitWord(next, length);
+                next = mark + 1;
+            }
+            if (lengthsLess1 < 8 && x + static_cast<std::int64_t>(count) <= gridWidth) {
+                storeNumbers(words, count, row + x);
+                x += static_cast<std::int64_t>(count);
+                field = next;
+                continue;
+            }
+        }
+        for (std::uint64_t marks = marksOf(scan).nonDigits; marks != 0; marks &= marks - 1) {
             const char* const mark = scan + std::countr_zero(marks);
             const auto length = static_cast<std::size_t>(mark - field);
             if (*mark == '\t' && length - 1 < 15 && row != nullptr && x <= lastColumn) {

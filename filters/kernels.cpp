@@ -2,23 +2,10 @@
 
 #include "app/numbers.h"
 
-#include <cmath>
 
 namespace crescent {
 
 namespace {
-
-// toInt32 with an inline fast path for the values a filter meets: adding and removing
-// 1.5 * 2^52 rounds a double below 2^51 to a whole number in the default rounding mode,
-// halves to even, without the library call. Anything else (huge, NaN) goes to toInt32.
-inline std::int32_t roundToInt32(double value)
-{
-    constexpr double limit = 2147483647.0;
-    constexpr double roundingShift = 6755399441055744.0;
-    if (std::abs(value) < limit)
-        return static_cast<std::int32_t>((value + roundingShift) - roundingShift);
-    return toInt32(value);
-}
 
 // Runs cell(above, here, below, x) for x 1..373 of row ypos, storing its rounded result.
 template <typename Cell>
@@ -29,7 +16,7 @@ void filterRow(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellSto
     const double* below = imgdata.row(ypos + 1);
     std::int32_t* out = filtdata.row(ypos);
     for (int xpos = firstFilterColumn; xpos <= lastFilterColumn; ++xpos) {
-        out[xpos] = roundToInt32(cell(above, here, below, xpos));
+        out[xpos] = toInt32(cell(above, here, below, xpos));
         cellStored(xpos, ypos);
     }
 }

@@ -92,12 +92,7 @@ struct Cell {
     double value;
 };
 
-// Under the sanitizers every character costs far more; the long field is shorter there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qsizetype longFieldBytes = 20 << 20;
-#else
 constexpr qsizetype longFieldBytes = 100 << 20;
-#endif
 
 // The image loaded before the bad input, and settings a user had made since.
 void loadEarlierImageAndSettings(WindowFixture& f)

@@ -26,7 +26,15 @@ T roundHalfEven(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double rounded = std::nearbyint(value);  // default rounding mode: ties to even
+    // Below 2^52 adding and taking away 2^52 leaves the nearest integer, ties to even, in
+    // the default rounding mode: the same as nearbyint without a library call per pixel.
+    constexpr double twoTo52 = 4503599627370496.0;
+    double rounded = value;
+    if (value > -twoTo52 && value < twoTo52) {
+        const double shift = value < 0 ? -twoTo52 : twoTo52;
+        const double shifted = value + shift;
+        rounded = shifted - shift;  // exact: IEEE arithmetic, never reassociated
+    }
     if (rounded <= static_cast<double>(std::numeric_limits<T>::min()))
         return std::numeric_limits<T>::min();
     if (rounded >= static_cast<double>(std::numeric_limits<T>::max()))

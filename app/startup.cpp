@@ -57,6 +57,7 @@ bool MainWindow::writeMagnification(float magnification)
 
 void MainWindow::showStatus(const QString& text)
 {
+    ui.LStext->setToolTip(QString());  // a longer explanation belongs to one message only
     ui.LStext->cls();
     ui.LStext->print(text);
 }

@@ -73,10 +73,16 @@ void MainWindow::onNumlevelsChange()
 void MainWindow::Paintcolorbar()
 {
     const ColourTable columns = colourBarColumns(state_.colortab, state_.darkval, state_.brightval);
-    // Right to left, as the bar has always been painted: where positions share a pixel the
-    // leftmost one shows.
-    for (int x = maxLevel; x >= 0; --x) {
+    // The bar is painted from its right end to its left, so where several positions share a
+    // pixel column the leftmost one shows: draw just that one.
+    PictureSurface& bar = *ui.Colorbar;
+    int lastColumn = -1;
+    for (int x = 0; x <= maxLevel; ++x) {
+        const int column = bar.pixelColumn(x);
+        if (column == lastColumn)
+            continue;
+        lastColumn = column;
         const Colour c = columns[x];
-        ui.Colorbar->line(x, 0, x, 6, qRgb(redOf(c), greenOf(c), blueOf(c)));
+        bar.line(x, 0, x, 6, qRgb(redOf(c), greenOf(c), blueOf(c)));
     }
 }

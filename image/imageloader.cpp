@@ -3,7 +3,14 @@
 #include "app/numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace crescent {
 namespace {
@@ -127,27 +134,121 @@ double FieldText::value() const
     return parsenum(text);
 }
 
+namespace {
+
+constexpr std::uint64_t zeroCharacters = 0x3030303030303030;
+
+std::uint64_t load64(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Eight digit values, one a byte, the first in the lowest byte, as the number they spell.
+std::uint64_t eightDigits(std::uint64_t digits)
+{
+    digits = digits * 10 + (digits >> 8);
+    const std::uint64_t pairs = 0x000000FF000000FF;
+    return ((digits & pairs) * (100 + (1000000ULL << 32)) + ((digits >> 16 & pairs) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// The n (1..8) digits starting at `at` as eight digit values, the first n read as leading
+// zeros; all eight bytes must be readable.
+std::uint64_t digitWord(const char* at, std::size_t n)
+{
+    // The digits move to the top; no borrow reaches them, as they sit in the lowest bytes
+    // before the shift.
+    return (load64(at) - zeroCharacters) << ((64 - 8 * n) & 63);
+}
+
+// The n (1..8) digits starting at `at` as a number; all eight bytes must be readable.
+std::uint64_t fewDigits(const char* at, std::size_t n)
+{
+    return eightDigits(digitWord(at, n));
+}
+
+// The 1..15 digits of [at, at + n) as the whole number they spell; 16 bytes readable.
+std::uint64_t wholeNumber(const char* at, std::size_t n)
+{
+    static constexpr std::uint64_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if (n <= 8)
+        return fewDigits(at, n);
+    return eightDigits(load64(at) - zeroCharacters) * powersOfTen[n - 8] + fewDigits(at + 8, n - 8);
+}
+
+struct ChunkMarks {
+    std::uint64_t nonDigits = 0;  // one bit a byte, the first byte in the lowest bit
+    std::uint64_t tabs = 0;
+};
+
+ChunkMarks marksOf(const char* at)
+{
+    ChunkMarks marks;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i tab = _mm_set1_epi8('\t');
+    std::uint64_t digits = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        const __m128i values = _mm_sub_epi8(bytes, zero);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, nine), values);
+        digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
+        marks.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * part);
+    }
+    marks.nonDigits = ~digits;
+#else
+    for (int i = 0; i < 64; ++i) {
+        marks.nonDigits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
+        marks.tabs |= static_cast<std::uint64_t>(at[i] == '\t') << i;
+    }
+#endif
+    return marks;
+}
+
+// Bit 0 and every (width + 1)th bit after it, for fields of `width` digits and their tabs.
+constexpr auto everyNth = [] {
+    std::array<std::uint64_t, 9> patterns{};
+    for (std::size_t width = 1; width < patterns.size(); ++width)
+        for (std::size_t bit = 0; bit < 64; bit += width + 1)
+            patterns[width] |= 1ULL << bit;
+    return patterns;
+}();
+
+// Words of eight digit values, as fewDigits leaves them before eightDigits, turned into
+// the numbers they spell.
+void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i ten = _mm_set1_epi16(10);
+    const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+    const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
+    for (; i + 2 <= count; i += 2) {
+        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
+        const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
+        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
+        _mm_storeu_pd(cells + i, _mm_cvtepi32_pd(numbers));
+    }
+#endif
+    for (; i < count; ++i)
+        cells[i] = static_cast<double>(eightDigits(words[i]));
+}
+
+}  // namespace
+
 void ImageLoader::read(std::string_view block)
 {
     const char* at = block.data();
     const char* const end = at + block.size();
     while (at < end) {
-        if (field_.blank()) {
-            // The common field, a line feed or none and up to 15 digits before its
-            // separator, is the whole number those digits spell, exactly as parsenum reads it.
-            const char* scan = at;
-            while (scan < end && *scan == '\n')
-                ++scan;
-            const char* const digits = scan;
-            std::uint64_t whole = 0;
-            while (scan < end && scan - digits <= 15 && static_cast<unsigned char>(*scan - '0') < 10)
-                whole = whole * 10 + static_cast<unsigned>(*scan++ - '0');
-            if (scan > digits && scan - digits <= 15 && scan < end && (*scan == '\t' || *scan == '\r')) {
-                store(static_cast<double>(whole), false);
-                separator(*scan);
-                at = scan + 1;
-                continue;
-            }
+        if (atFieldStart_) {
+            at = readCommonFields(at, end);
+            if (at == end)
+                break;
         }
         const char c = *at++;
         if (c == '\t' || c == '\r') {
@@ -156,9 +257,78 @@ void ImageLoader::read(std::string_view block)
             separator(c);
         } else {
             field_.add(c);
+            atFieldStart_ = false;
         }
     }
     progress_.reached(xpos_, ypos_);
+}
+
+const char* ImageLoader::readCommonFields(const char* at, const char* end)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return at;
+    // A byte that is no digit ends a common field or makes it uncommon; each is looked at
+    // in turn, so the bytes between the field's start and the one looked at are digits.
+    // The common field is line feeds or none, then 1..15 digits or none, then its
+    // separator: the whole number the digits spell is what parsenum reads from it.
+    const char* field = at;
+    double* row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
+    std::int64_t x = xpos_;
+    constexpr std::ptrdiff_t chunk = 64, readAhead = 16;
+    std::uint64_t words[chunk];
+    for (const char* scan = at; end - scan >= chunk + readAhead; scan += chunk) {
+        const ChunkMarks marks = marksOf(scan);
+        if (marks.nonDigits == marks.tabs && row != nullptr) {
+            // Most chunks: digits and tabs only. Each field's digits are gathered first and
+            // checked once for the chunk (1..8 digits, all cells in the row).
+            const char* next = field;
+            std::size_t count = 0, lengthsLess1 = 0;
+            const int first = std::countr_zero(marks.tabs | 1ULL << 63);
+            const auto width = static_cast<std::size_t>(scan + first - field);
+            if (width - 1 < 8 && marks.tabs == everyNth[width] << first) {
+                // Fields of one width, as most rows of an image are: no tab to look for.
+                for (; next + width < scan + chunk; next += width + 1)
+                    words[count++] = digitWord(next, width);
+            }
+            for (std::uint64_t tabs = count == 0 ? marks.tabs : 0; tabs != 0; tabs &= tabs - 1) {
+                const char* const mark = scan + std::countr_zero(tabs);
+                const auto length = static_cast<std::size_t>(mark - next);
+                lengthsLess1 |= length - 1;
+                words[count++] = digitWord(next, length);
+                next = mark + 1;
+            }
+            if (lengthsLess1 < 8 && x + static_cast<std::int64_t>(count) <= gridWidth) {
+                storeNumbers(words, count, row + x);
+                x += static_cast<std::int64_t>(count);
+                field = next;
+                continue;
+            }
+        }
+        for (std::uint64_t marks = marksOf(scan).nonDigits; marks != 0; marks &= marks - 1) {
+            const char* const mark = scan + std::countr_zero(marks);
+            const auto length = static_cast<std::size_t>(mark - field);
+            if (*mark == '\t' && length - 1 < 15 && row != nullptr && x <= lastColumn) {
+                row[x++] = static_cast<double>(wholeNumber(field, length));
+            } else if (*mark == '\n' && length == 0) {
+                // parsenum ignores line feeds; the field starts after it
+            } else if ((*mark == '\t' || *mark == '\r') && length <= 15 && row != nullptr && x <= lastColumn) {
+                row[x] = length == 0 ? 0 : static_cast<double>(wholeNumber(field, length));
+                if (*mark == '\t') {
+                    ++x;
+                } else {
+                    x = 0;
+                    ++ypos_;
+                    row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
+                }
+            } else {
+                xpos_ = x;
+                return field;
+            }
+            field = mark + 1;
+        }
+    }
+    xpos_ = x;
+    return field;
 }
 
 void ImageLoader::store(double value, bool blank)
@@ -171,6 +341,7 @@ void ImageLoader::store(double value, bool blank)
 
 void ImageLoader::separator(char c)
 {
+    atFieldStart_ = true;
     if (c == '\t') {
         ++xpos_;
     } else {

@@ -98,6 +98,9 @@ public:
 private:
     void store(double value, bool blank);
     void separator(char c);  // moves on after the field it ends is stored
+    // Stores the common fields from `at`, which starts a field, and returns where the
+    // first field they cannot take starts: an uncommon one, or one too near `end`.
+    const char* readCommonFields(const char* at, const char* end);
 
     ImageGrid& grid_;
     Progress& progress_;
@@ -105,6 +108,7 @@ private:
     std::int64_t xpos_ = 0;
     std::int64_t ypos_ = 0;
     bool cropped_ = false;
+    bool atFieldStart_ = true;  // no character of the current field read yet
 };
 
 }  // namespace crescent

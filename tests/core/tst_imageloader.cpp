@@ -166,6 +166,33 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
         QTest::addRow("numeric junk in blocks of %d", blockSize) << QByteArray::fromStdString(numeric) << blockSize;
         QTest::addRow("binary junk in blocks of %d", blockSize) << QByteArray::fromStdString(binary) << blockSize;
     }
+    // Fields as images hold them, with every edge of the quick paths: runs of one width
+    // broken by other widths, 15 and 16 digits, leading and inner line feeds, empty fields,
+    // tab then CR, fields split wherever a block or a 64-byte stretch ends.
+    std::string shaped;
+    std::uniform_int_distribution<int> shape(0, 99), width(1, 17), digit(0, 9);
+    for (const int rowWidth : {1, 8, 9, 15, 16}) {
+        for (int x = 0; x < 40; ++x) {
+            for (int i = 0; i < rowWidth; ++i)
+                shaped += char('0' + digit(random));
+            shaped += '\t';
+        }
+        shaped += "\r\n";
+    }
+    while (shaped.size() < 300000) {
+        const int kind = shape(random);
+        if (kind < 3)
+            shaped += '\n';
+        const int digits = kind < 70 ? 5 : kind < 80 ? 15 + kind % 2 : kind < 85 ? 0 : width(random);
+        for (int i = 0; i < digits; ++i) {
+            shaped += char('0' + digit(random));
+            if (kind == 99 && i == 0)
+                shaped += '\n';
+        }
+        shaped += shape(random) < 3 ? "\r\n" : shape(random) < 1 ? "\t\r" : "\t";
+    }
+    for (int blockSize : {37, 100, 4096, 1 << 20})
+        QTest::addRow("image-like fields in blocks of %d", blockSize) << QByteArray::fromStdString(shaped) << blockSize;
     const std::string sample = imageFileText(starField(3));
     QTest::newRow("star field in blocks of 1000") << QByteArray::fromStdString(sample) << 1000;
 }

@@ -7,6 +7,7 @@
 #include "fixtureimage.h"
 #include "xsession.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,7 @@ private:
 
 void ImageRoad::initTestCase()
 {
-    outputFolder_ = QDir::currentPath();
+    outputFolder_ = QCoreApplication::applicationDirPath();  // beside the test, wherever it is started from
     QVERIFY2(home_.isValid(), "no temporary folder for the program's current directory");
     imagePath_ = home_.filePath(QStringLiteral("galaxy.dat"));
     QVERIFY2(image_.write(imagePath_), "the fixture image could not be written");

@@ -2,18 +2,24 @@
 #include "app/mainwindow.h"
 
 #include "display/progressmarks.h"
+#include "image/filenames.h"
 #include "image/imageloader.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace crescent;
 
@@ -52,19 +58,30 @@ private:
     std::int64_t rows_ = 0;
 };
 
-// Why a name cannot be read, or nothing when it can be opened as a file.
-QString unreadableReason(const QString& name, QFile& file)
+// Opens the named file for reading, or says why it cannot be read. The name's bytes are
+// opened as they stand, so a name that is not UTF-8 opens too. Only a plain file is read:
+// a pipe would wait for a writer and a device may never end.
+QString openForReading(const QString& name, QFile& file)
 {
     if (name.isEmpty())
         return QStringLiteral("no file name");
-    const QFileInfo info(name);
-    if (!info.exists())
-        return QStringLiteral("no such file");
-    if (info.isDir())
-        return QStringLiteral("a directory, not a file");
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return {};
+    const int descriptor = ::open(bytesOfName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? QStringLiteral("no such file") : QString::fromLocal8Bit(std::strerror(errno));
+    struct stat info {};
+    QString reason;
+    if (::fstat(descriptor, &info) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISDIR(info.st_mode))
+        reason = QStringLiteral("a directory, not a file");
+    else if (!S_ISREG(info.st_mode))
+        reason = QStringLiteral("not a plain file (a device, pipe or socket)");
+    else if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        reason = file.errorString();
+    else
+        return {};
+    ::close(descriptor);
+    return reason;
 }
 
 }  // namespace
@@ -107,10 +124,10 @@ void MainWindow::onLoadbuttonClick()
 {
     // A name that cannot be read changes nothing: settings, image and picture stay.
     const QString name = ui.Text1->text();
-    QFile file(name);
-    if (const QString reason = unreadableReason(name, file); !reason.isEmpty()) {
+    QFile file;
+    if (const QString reason = openForReading(name, file); !reason.isEmpty()) {
         showStatus(QStringLiteral("CANNOT OPEN FILE"));  // the status line is narrow: the name is in the tip
-        ui.LStext->setToolTip(QStringLiteral("CANNOT OPEN %1: %2").arg(name, reason));
+        ui.LStext->setToolTip(QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
         return;
     }
 
@@ -140,7 +157,7 @@ void MainWindow::onLoadbuttonClick()
     if (readFailed) {
         showStatus(QStringLiteral("LOAD INCOMPLETE"));
         ui.LStext->setToolTip(QStringLiteral("Reading %1 failed part way (%2); the image holds what was read.")
-                                  .arg(name, file.errorString()));
+                                  .arg(shownName(name), file.errorString()));
     } else if (loader.cropped()) {
         showStatus(QStringLiteral("LOAD OK - CROPPED"));
         ui.LStext->setToolTip(QStringLiteral("LOAD OK - CROPPED TO %1 x %2: the file holds more values in a row "

@@ -1,10 +1,16 @@
 #include "ui/filelists.h"
 
+#include "image/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
@@ -101,9 +107,22 @@ void FileList::fill()
     clear();
     if (path_.isEmpty())
         return;
-    QDir dir(path_);
-    dir.setNameFilters({pattern_});
-    dir.setFilter(QDir::Files | QDir::Hidden);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    addItems(dir.entryList());
+    // The system's own listing: Qt's leaves out names that are not UTF-8.
+    DIR* dir = ::opendir(crescent::bytesOfName(path_).constData());
+    if (!dir)
+        return;
+    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern_),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info;
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString name = crescent::nameFromBytes(QByteArray(entry->d_name));
+        if (matches.match(crescent::shownName(name)).hasMatch())
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort(Qt::CaseInsensitive);
+    addItems(names);
 }

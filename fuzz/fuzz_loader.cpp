@@ -1,0 +1,165 @@
+// The image loader fed any bytes in any block split, over a grid already holding an image:
+// every stored value is finite, cells the file does not reach keep their value, the crop
+// flag and the progress reports agree with the rows and fields seen, and the grid is the
+// one a plain character-by-character reading of the same bytes gives.
+
+#include "app/numbers.h"
+#include "image/imageloader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace crescent;
+
+namespace {
+
+void require(bool holds, const char* what, std::int64_t x = -1, std::int64_t y = -1)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "%s (x %lld, y %lld)\n", what, static_cast<long long>(x), static_cast<long long>(y));
+    std::abort();
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The image loaded before: a different finite value in every cell.
+const ImageGrid& earlierImage()
+{
+    static const auto grid = [] {
+        auto filled = std::make_unique<ImageGrid>();
+        for (int y = 0; y < gridHeight; ++y)
+            for (int x = 0; x < gridWidth; ++x)
+                filled->at(x, y) = 0.5 + x + 1000.0 * y;
+        return filled;
+    }();
+    return *grid;
+}
+
+struct Position {
+    std::int64_t xpos = 0, ypos = 0;
+};
+
+// The file rules read the slow way: the whole field text kept, parsenum when its tab or
+// carriage return arrives, what follows the last separator dropped.
+class ReferenceReading {
+public:
+    ReferenceReading() : grid(earlierImage()), written(std::size_t(gridWidth) * gridHeight, 0) {}
+
+    void read(char c)
+    {
+        if (c != '\t' && c != '\r') {
+            numtext += c;
+            return;
+        }
+        mostFields = std::max(mostFields, at.xpos + 1);
+        rowsReached = std::max(rowsReached, at.ypos + 1);
+        if (at.xpos < gridWidth && at.ypos < gridHeight) {
+            grid.at(int(at.xpos), int(at.ypos)) = parsenum(numtext);
+            written[std::size_t(at.ypos * gridWidth + at.xpos)] = 1;
+        } else if (numtext.find_first_not_of(" \n") != std::string::npos) {
+            cropped = true;
+        }
+        numtext.clear();
+        if (c == '\t') {
+            ++at.xpos;
+        } else {
+            at.xpos = 0;
+            ++at.ypos;
+        }
+    }
+
+    ImageGrid grid;
+    std::vector<std::uint8_t> written;
+    Position at;
+    std::int64_t mostFields = 0;   // the most fields ended in one row
+    std::int64_t rowsReached = 0;  // the rows a field ended in
+    bool cropped = false;
+
+private:
+    std::string numtext;
+};
+
+class RecordedProgress : public ImageLoader::Progress {
+public:
+    void reached(std::int64_t xpos, std::int64_t ypos) override { reports.push_back({xpos, ypos}); }
+    std::vector<Position> reports;
+};
+
+// The block sizes come from the input's last byte, so every seed is a plain image file:
+// one block, single characters, a fixed size, or a run of sizes 0..31.
+std::vector<std::size_t> blockSizes(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::size_t> sizes;
+    const unsigned choice = size > 0 ? data[size - 1] : 0;
+    std::uint32_t random = choice * 2654435761u + 1;
+    for (std::size_t total = 0; total < size;) {
+        std::size_t next = size;
+        switch (choice % 4) {
+        case 1: next = 1; break;
+        case 2: next = choice / 4 + 1; break;
+        case 3:
+            random = random * 1664525u + 1013904223u;
+            next = random >> 27;
+            break;
+        default: break;
+        }
+        next = std::min(next, size - total);
+        sizes.push_back(next);
+        total += next;
+    }
+    return sizes;
+}
+
+// Every cell, against the reading and the earlier image. Left out of the coverage hooks: the
+// fuzzer learns nothing from these comparisons and they would slow it tenfold.
+[[clang::no_sanitize("coverage")]] void checkGrid(const ImageGrid& grid, const ReferenceReading& reference)
+{
+    const ImageGrid& earlier = earlierImage();
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x) {
+            const double value = grid.at(x, y);
+            require(std::isfinite(value), "a stored value is not finite", x, y);
+            if (!reference.written[std::size_t(y) * gridWidth + std::size_t(x)])
+                require(sameBits(value, earlier.at(x, y)), "a cell the file does not reach changed", x, y);
+            require(sameBits(value, reference.grid.at(x, y)), "differs from the character-by-character reading", x, y);
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    static auto grid = std::make_unique<ImageGrid>();
+    *grid = earlierImage();
+    RecordedProgress progress;
+    ImageLoader loader(*grid, progress);
+    ReferenceReading reference;
+
+    std::size_t offset = 0;
+    for (const std::size_t length : blockSizes(data, size)) {
+        const std::string_view block = bytes.substr(offset, length);
+        loader.read(block);
+        for (const char c : block)
+            reference.read(c);
+        offset += length;
+        const Position reported = progress.reports.back();
+        require(reported.xpos == reference.at.xpos && reported.ypos == reference.at.ypos,
+                "progress differs from the fields and rows read", reported.xpos, reported.ypos);
+    }
+
+    require(loader.cropped() == reference.cropped, "crop flag differs from the fields seen");
+    if (loader.cropped())
+        require(reference.mostFields > gridWidth || reference.rowsReached > gridHeight, "cropped within the grid");
+    checkGrid(*grid, reference);
+    return 0;
+}

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#define CRESCENT_EVEN_FIELDS_SSSE3 1
+#include <tmmintrin.h>
+#endif
 
 namespace crescent {
 namespace {
@@ -227,7 +231,10 @@ void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
     const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
     const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
     for (; i + 2 <= count; i += 2) {
-        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        // Two 8-byte loads, not one of 16: each is forwarded from the store that just
+        // wrote its word, where a 16-byte load would wait for both stores to retire.
+        const __m128i digits = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i + 1)));
         const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
         const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
         const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
@@ -237,6 +244,48 @@ void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
     for (; i < count; ++i)
         cells[i] = static_cast<double>(eightDigits(words[i]));
 }
+
+#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+
+// For fields of `width` (1..7) digits and a tab, two fields to a 16-byte load: each one's
+// digit values moved into an 8-byte lane behind leading zeros, as digitWord leaves them.
+constexpr auto evenFieldShuffles = [] {
+    std::array<std::array<char, 16>, 8> masks{};
+    for (int width = 1; width < 8; ++width)
+        for (int lane = 0; lane < 2; ++lane)
+            for (int j = 0; j < 8; ++j)
+                masks[width][8 * lane + j] = static_cast<char>(j < 8 - width ? 0x80 : lane * (width + 1) + j - (8 - width));
+    return masks;
+}();
+
+__attribute__((target("ssse3"))) inline __m128d evenFieldPairSsse3(const char* fields, __m128i shuffle)
+{
+    const __m128i digits =
+        _mm_shuffle_epi8(_mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fields)), _mm_set1_epi8('0')), shuffle);
+    const __m128i quads = _mm_madd_epi16(_mm_maddubs_epi16(digits, _mm_set1_epi16(1 << 8 | 10)), _mm_set1_epi32(1 << 16 | 100));
+    return _mm_cvtepi32_pd(_mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_set1_epi32(1 << 16 | 10000)));
+}
+
+// `count` fields of `width` (1..7) digits, each followed by a tab, from `at` into `cells`;
+// 16 bytes must be readable from the last field's start.
+__attribute__((target("ssse3"))) void storeEvenFieldsSsse3(const char* at, std::size_t width, std::size_t count,
+                                                           double* cells)
+{
+    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(evenFieldShuffles[width].data()));
+    const std::size_t step = 2 * (width + 1);
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2, at += step)
+        _mm_storeu_pd(cells + i, evenFieldPairSsse3(at, shuffle));
+    if (i < count)
+        _mm_store_sd(cells + i, evenFieldPairSsse3(at, shuffle));
+}
+
+bool hasSsse3()
+{
+    static const bool supported = __builtin_cpu_supports("ssse3");
+    return supported;
+}
+#endif
 
 }  // namespace
 
@@ -285,6 +334,17 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
             std::size_t count = 0, lengthsLess1 = 0;
             const int first = std::countr_zero(marks.tabs | 1ULL << 63);
             const auto width = static_cast<std::size_t>(scan + first - field);
+#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+            if (width - 1 < 7 && marks.tabs == everyNth[width] << first && hasSsse3()) {
+                const auto fields = static_cast<std::size_t>(std::popcount(marks.tabs));
+                if (x + static_cast<std::int64_t>(fields) <= gridWidth) {
+                    storeEvenFieldsSsse3(field, width, fields, row + x);
+                    x += static_cast<std::int64_t>(fields);
+                    field += fields * (width + 1);
+                    continue;
+                }
+            }
+#endif
             if (width - 1 < 8 && marks.tabs == everyNth[width] << first) {
                 // Fields of one width, as most rows of an image are: no tab to look for.
                 for (; next + width < scan + chunk; next += width + 1)

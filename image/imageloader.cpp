@@ -258,26 +258,57 @@ constexpr auto evenFieldShuffles = [] {
     return masks;
 }();
 
-__attribute__((target("ssse3"))) inline __m128d evenFieldPairSsse3(const char* fields, __m128i shuffle)
+// The bytes of a 16-byte load that are digits and that are tabs, one bit a byte.
+struct ByteMarks {
+    unsigned digits;
+    unsigned tabs;
+};
+
+__attribute__((target("ssse3"))) inline ByteMarks byteMarksSsse3(__m128i bytes, __m128i values)
 {
-    const __m128i digits =
-        _mm_shuffle_epi8(_mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fields)), _mm_set1_epi8('0')), shuffle);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    return {static_cast<unsigned>(_mm_movemask_epi8(digit)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))))};
+}
+
+// Two lanes of eight digit values, the first in the lowest byte, as the numbers they spell.
+__attribute__((target("ssse3"))) inline __m128d twoNumbersSsse3(__m128i digits)
+{
     const __m128i quads = _mm_madd_epi16(_mm_maddubs_epi16(digits, _mm_set1_epi16(1 << 8 | 10)), _mm_set1_epi32(1 << 16 | 100));
     return _mm_cvtepi32_pd(_mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_set1_epi32(1 << 16 | 10000)));
 }
 
-// `count` fields of `width` (1..7) digits, each followed by a tab, from `at` into `cells`;
-// 16 bytes must be readable from the last field's start.
-__attribute__((target("ssse3"))) void storeEvenFieldsSsse3(const char* at, std::size_t width, std::size_t count,
-                                                           double* cells)
+// Stores the fields from `at` that are `width` (1..7) digits and a tab, at most `most` of
+// them, into `cells`, and returns how many; reads 16 bytes from each field's start and
+// none at or past `limit`.
+__attribute__((target("ssse3"))) std::size_t storeEvenFieldsSsse3(const char* at, const char* limit, std::size_t width,
+                                                                  std::size_t most, double* cells)
 {
     const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(evenFieldShuffles[width].data()));
-    const std::size_t step = 2 * (width + 1);
-    std::size_t i = 0;
-    for (; i + 2 <= count; i += 2, at += step)
-        _mm_storeu_pd(cells + i, evenFieldPairSsse3(at, shuffle));
-    if (i < count)
-        _mm_store_sd(cells + i, evenFieldPairSsse3(at, shuffle));
+    const unsigned fieldDigits = (1U << width) - 1, fieldTab = 1U << width;
+    const unsigned one = fieldDigits | fieldTab;                // the first field's bytes
+    const unsigned pairDigits = fieldDigits | fieldDigits << (width + 1);
+    const unsigned pairTabs = fieldTab | fieldTab << (width + 1);
+    const unsigned two = pairDigits | pairTabs;
+    const std::size_t step = width + 1;
+    std::size_t count = 0;
+    for (; limit - at >= 16 && count < most; at += 2 * step, count += 2) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const ByteMarks marks = byteMarksSsse3(bytes, values);
+        const unsigned matching = (marks.digits & pairDigits) | (marks.tabs & pairTabs);
+        const __m128d numbers = twoNumbersSsse3(_mm_shuffle_epi8(values, shuffle));
+        if (matching == two && count + 2 <= most) {
+            _mm_storeu_pd(cells + count, numbers);
+            continue;
+        }
+        if ((matching & one) == one) {
+            _mm_store_sd(cells + count, numbers);
+            ++count;
+        }
+        return count;
+    }
+    return count;
 }
 
 bool hasSsse3()
@@ -325,7 +356,8 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     std::int64_t x = xpos_;
     constexpr std::ptrdiff_t chunk = 64, readAhead = 16;
     std::uint64_t words[chunk];
-    for (const char* scan = at; end - scan >= chunk + readAhead; scan += chunk) {
+    for (const char *scan = at, *nextScan = at; end - scan >= chunk + readAhead; scan = nextScan) {
+        nextScan = scan + chunk;
         const ChunkMarks marks = marksOf(scan);
         if (marks.nonDigits == marks.tabs && row != nullptr) {
             // Most chunks: digits and tabs only. Each field's digits are gathered first and
@@ -335,12 +367,14 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
             const int first = std::countr_zero(marks.tabs | 1ULL << 63);
             const auto width = static_cast<std::size_t>(scan + first - field);
 #if defined(CRESCENT_EVEN_FIELDS_SSSE3)
-            if (width - 1 < 7 && marks.tabs == everyNth[width] << first && hasSsse3()) {
-                const auto fields = static_cast<std::size_t>(std::popcount(marks.tabs));
-                if (x + static_cast<std::int64_t>(fields) <= gridWidth) {
-                    storeEvenFieldsSsse3(field, width, fields, row + x);
+            if (width - 1 < 7 && marks.tabs == everyNth[width] << first && x < gridWidth && hasSsse3()) {
+                // Fields of this width, as long as they go on: past this chunk, mostly to the row's end.
+                const std::size_t fields =
+                    storeEvenFieldsSsse3(field, end, width, static_cast<std::size_t>(gridWidth - x), row + x);
+                if (fields > 0) {
                     x += static_cast<std::int64_t>(fields);
                     field += fields * (width + 1);
+                    nextScan = field;
                     continue;
                 }
             }

@@ -193,6 +193,33 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
     }
     for (int blockSize : {37, 100, 4096, 1 << 20})
         QTest::addRow("image-like fields in blocks of %d", blockSize) << QByteArray::fromStdString(shaped) << blockSize;
+    // Runs of fields of one width, as the quick path takes them: every width, runs of odd and
+    // even length, up to and past the row's end, each ended inside its next field by a row
+    // end, an empty field, junk, a line feed or too many digits.
+    std::string runs;
+    for (int fieldWidth = 1; fieldWidth <= 8; ++fieldWidth) {
+        for (const int length : {1, 2, 13, 374, 375, 400}) {
+            for (const std::string_view ending : {"\r\n", "\t", "x\t", "\n7\t", "123456789\t"}) {
+                for (int x = 0; x < length; ++x) {
+                    for (int i = 0; i < fieldWidth; ++i)
+                        runs += char('0' + digit(random));
+                    runs += '\t';
+                }
+                runs.append(std::size_t(length % fieldWidth), '4');
+                runs += ending;
+                runs += "12\r\n";
+            }
+        }
+    }
+    for (int blockSize : {61, 1000, 1 << 20})
+        QTest::addRow("runs of one width in blocks of %d", blockSize) << QByteArray::fromStdString(runs) << blockSize;
+    // The file's last row longer than the image: nothing may reach the next row's cells.
+    for (int fieldWidth = 1; fieldWidth <= 8; ++fieldWidth) {
+        std::string longRow;
+        for (int x = 0; x < 400; ++x)
+            longRow += std::string(std::size_t(fieldWidth), '6') + '\t';
+        QTest::addRow("one long row of width %d", fieldWidth) << QByteArray::fromStdString(longRow + "\r\n") << (1 << 20);
+    }
     const std::string sample = imageFileText(starField(3));
     QTest::newRow("star field in blocks of 1000") << QByteArray::fromStdString(sample) << 1000;
 }

@@ -8,5 +8,7 @@ namespace crescent {
 
 // Entry X is the colour of bar position X (0 at the left end, 1000 at the right).
 ColourTable colourBarColumns(const ColourTable& colortab, double darkval, double brightval);
+// The colour of bar position x alone, for painting only the positions that show.
+Colour colourBarColumn(const ColourTable& colortab, int x, double darkval, double brightval);
 
 }  // namespace crescent

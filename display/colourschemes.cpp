@@ -31,20 +31,23 @@ ColourTable build(Formula formula)
 
 }  // namespace
 
+// The fixed schemes are built once: one is chosen at every load.
 ColourTable positiveGrey()
 {
-    return build([](double i) {
+    static const ColourTable table = build([](double i) {
         const double g = std::floor(255 * i / 1000);
         return colour(g, g, g);
     });
+    return table;
 }
 
 ColourTable negativeGrey()
 {
-    return build([](double i) {
+    static const ColourTable table = build([](double i) {
         const double g = 255 - std::floor(255 * i / 1000);
         return colour(g, g, g);
     });
+    return table;
 }
 
 ColourTable randomColours(std::mt19937& generator)
@@ -65,7 +68,7 @@ ColourTable randomColours(std::mt19937& generator)
 ColourTable rainbow()
 {
     // Every band divides by 166, although most hold 167 levels.
-    return build([](double i) {
+    static const ColourTable table = build([](double i) {
         if (i <= 166)
             return colour(255 * (i / 166), 0, 0);
         if (i <= 333)
@@ -78,15 +81,17 @@ ColourTable rainbow()
             return colour(255 * (i - 667) / 166, 0, 255);
         return colour(255, 255 * (i - 833) / 166, 255);
     });
+    return table;
 }
 
 ColourTable tricolour()
 {
-    return build([](double i) {
+    static const ColourTable table = build([](double i) {
         const double s = std::sin(pival * i / 1000);
         const double c = std::cos(0.5 * pival * i / 1000);
         return colour(255, std::floor(255 * (s * s)), std::floor(255 * (c * c)));
     });
+    return table;
 }
 
 std::int16_t contourStep(std::string_view numlevelsText)

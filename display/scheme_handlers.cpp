@@ -72,7 +72,6 @@ void MainWindow::onNumlevelsChange()
 
 void MainWindow::Paintcolorbar()
 {
-    const ColourTable columns = colourBarColumns(state_.colortab, state_.darkval, state_.brightval);
     // The bar is painted from its right end to its left, so where several positions share a
     // pixel column the leftmost one shows: draw just that one.
     PictureSurface& bar = *ui.Colorbar;
@@ -82,7 +81,7 @@ void MainWindow::Paintcolorbar()
         if (column == lastColumn)
             continue;
         lastColumn = column;
-        const Colour c = columns[x];
+        const Colour c = colourBarColumn(state_.colortab, x, state_.darkval, state_.brightval);
         bar.line(x, 0, x, 6, qRgb(redOf(c), greenOf(c), blueOf(c)));
     }
 }

@@ -81,8 +81,8 @@ void PictureSurface::fillSquare(double px, double py, QRgb colour)
     const int half = (drawWidth_ - 1) / 2;
     const int left = std::max(0, static_cast<int>(std::floor(px)) - half);
     const int top = std::max(0, static_cast<int>(std::floor(py)) - half);
-    const int right = std::min(backing_.width(), static_cast<int>(std::floor(px)) - half + drawWidth_);
-    const int bottom = std::min(backing_.height(), static_cast<int>(std::floor(py)) - half + drawWidth_);
+    const int right = std::min(width_, static_cast<int>(std::floor(px)) - half + drawWidth_);
+    const int bottom = std::min(height_, static_cast<int>(std::floor(py)) - half + drawWidth_);
     if (left >= right || top >= bottom)
         return;
     for (int y = top; y < bottom; ++y)
@@ -99,14 +99,14 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colou
     // Vertical one-pixel lines are the progress marks and the curve mark: write them directly.
     if (drawWidth_ == 1 && std::floor(px1) == std::floor(px2)) {
         const int x = static_cast<int>(std::floor(px1));
-        if (x < 0 || x >= backing_.width())
+        if (x < 0 || x >= width_)
             return;
         int top = static_cast<int>(std::floor(std::min(py1, py2)));
         int bottom = static_cast<int>(std::floor(std::max(py1, py2)));  // last point excluded
         if (py1 > py2)
             ++top, ++bottom;
         top = std::max(top, 0);
-        bottom = std::min(bottom, backing_.height());
+        bottom = std::min(bottom, height_);
         for (int y = top; y < bottom; ++y)
             reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = colour;
         if (top < bottom)
@@ -121,24 +121,27 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colou
 
 const PictureSurface::RenderedText& PictureSurface::render(const QString& text)
 {
-    if (rendered_.text == text && rendered_.font == font() && rendered_.colour == foreColor_ && !rendered_.image.isNull())
-        return rendered_;
+    for (const RenderedText& kept : rendered_)
+        if (kept.text == text && kept.colour == foreColor_ && !kept.image.isNull() && kept.font == font())
+            return kept;
+    RenderedText& rendered = rendered_[nextRendered_];
+    nextRendered_ = (nextRendered_ + 1) % rendered_.size();
     const QFontMetricsF metrics(font());
-    rendered_.text = text;
-    rendered_.font = font();
-    rendered_.colour = foreColor_;
-    rendered_.advance = metrics.horizontalAdvance(text);
-    rendered_.lineHeight = metrics.height();
+    rendered.text = text;
+    rendered.font = font();
+    rendered.colour = foreColor_;
+    rendered.advance = metrics.horizontalAdvance(text);
+    rendered.lineHeight = metrics.height();
     const QRectF bounds = metrics.boundingRect(text);
-    const int width = std::max(1, static_cast<int>(std::ceil(std::max(bounds.right(), rendered_.advance))) + 2);
+    const int width = std::max(1, static_cast<int>(std::ceil(std::max(bounds.right(), rendered.advance))) + 2);
     const int height = std::max(1, static_cast<int>(std::ceil(metrics.height())) + 1);
-    rendered_.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    rendered_.image.fill(Qt::transparent);
-    QPainter painter(&rendered_.image);
+    rendered.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    rendered.image.fill(Qt::transparent);
+    QPainter painter(&rendered.image);
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(foreColor_));
     painter.drawText(QPointF(0, metrics.ascent()), text);
-    return rendered_;
+    return rendered;
 }
 
 void PictureSurface::print(const QString& text, bool endLine)

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 
 class PictureSurface : public QWidget {
@@ -124,8 +125,8 @@ private:
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
 
-    // The last text printed, shaped and rendered once: progress strips print the same
-    // star hundreds of times in one pass.
+    // The last few texts printed, each shaped and rendered once: progress strips print the
+    // same star hundreds of times in one pass, and the status line shows a few messages in turn.
     struct RenderedText {
         QString text;
         QFont font;
@@ -134,6 +135,7 @@ private:
         double advance = 0;
         double lineHeight = 0;
     };
-    RenderedText rendered_;
+    std::array<RenderedText, 8> rendered_;
+    std::size_t nextRendered_ = 0;  // the slot a new text takes, oldest first
     const RenderedText& render(const QString& text);
 };

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
+// Fields of one width take a byte shuffle, where the CPU has one; the build assumes none.
 #define CRESCENT_EVEN_FIELDS_SSSE3 1
 #include <tmmintrin.h>
 #endif
@@ -231,10 +232,7 @@ void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
     const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
     const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
     for (; i + 2 <= count; i += 2) {
-        // Two 8-byte loads, not one of 16: each is forwarded from the store that just
-        // wrote its word, where a 16-byte load would wait for both stores to retire.
-        const __m128i digits = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i)),
-                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i + 1)));
+        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
         const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
         const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
         const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);

@@ -290,9 +290,26 @@ __attribute__((target("ssse3"))) std::size_t storeEvenFieldsSsse3(const char* at
     const unsigned two = pairDigits | pairTabs;
     const std::size_t step = width + 1;
     std::size_t count = 0;
+    const __m128i zero = _mm_set1_epi8('0');
+    // Four fields at a time while they last, then two, then the one left.
+    for (; limit - at >= 16 + 2 * static_cast<std::ptrdiff_t>(step) && count + 4 <= most; at += 4 * step, count += 4) {
+        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * step));
+        const __m128i values0 = _mm_sub_epi8(bytes0, zero), values1 = _mm_sub_epi8(bytes1, zero);
+        const ByteMarks marks0 = byteMarksSsse3(bytes0, values0), marks1 = byteMarksSsse3(bytes1, values1);
+        const unsigned matching = ((marks0.digits & marks1.digits) & pairDigits) | ((marks0.tabs & marks1.tabs) & pairTabs);
+        if (matching != two)
+            break;
+        const __m128i tenAndOne = _mm_set1_epi16(1 << 8 | 10), hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+        const __m128i quads0 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values0, shuffle), tenAndOne), hundredAndOne);
+        const __m128i quads1 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values1, shuffle), tenAndOne), hundredAndOne);
+        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads0, quads1), _mm_set1_epi32(1 << 16 | 10000));
+        _mm_storeu_pd(cells + count, _mm_cvtepi32_pd(numbers));
+        _mm_storeu_pd(cells + count + 2, _mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers)));
+    }
     for (; limit - at >= 16 && count < most; at += 2 * step, count += 2) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i values = _mm_sub_epi8(bytes, zero);
         const ByteMarks marks = byteMarksSsse3(bytes, values);
         const unsigned matching = (marks.digits & pairDigits) | (marks.tabs & pairTabs);
         const __m128d numbers = twoNumbersSsse3(_mm_shuffle_epi8(values, shuffle));

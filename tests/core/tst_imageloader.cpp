@@ -71,8 +71,12 @@ Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& befor
     Loaded result{before, {}, false};
     RecordedProgress progress;
     ImageLoader loader(result.grid, progress);
-    for (std::size_t at = 0; at < text.size(); at += blockSize)
-        loader.read(text.substr(at, blockSize));
+    for (std::size_t at = 0; at < text.size(); at += blockSize) {
+        // Each block on its own, as a read buffer holds it: nothing past its end may be read.
+        const std::string_view part = text.substr(at, blockSize);
+        const std::vector<char> block(part.begin(), part.end());
+        loader.read(std::string_view(block.data(), block.size()));
+    }
     result.reports = progress.reports;
     result.cropped = loader.cropped();
     return result;

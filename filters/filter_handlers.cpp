@@ -1,6 +1,7 @@
 // The filter check boxes and the Use / Cancel / Make Permanent commands.
 #include "app/mainwindow.h"
 
+#include "display/levelcache.h"
 #include "filters/kernels.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 using namespace crescent;
 
@@ -68,7 +70,36 @@ void leavePreview(const Form1Controls& ui)
         box->setChecked(false);
 }
 
+// The levels for the current display settings, made anew when they have changed. Out of
+// line: plotpix meets a change at most once per filter pass.
+[[gnu::noinline]] LevelCache& remadeLevels(std::unique_ptr<LevelCache>& levels, const WindowState& state)
+{
+    levels = std::make_unique<LevelCache>(state.darkval, state.brightval, state.boosts);
+    return *levels;
+}
+
+LevelCache& levelsFor(std::unique_ptr<LevelCache>& levels, const WindowState& state)
+{
+    if (levels && levels->madeFor(state.darkval, state.brightval, state.boosts)) [[likely]]
+        return *levels;
+    return remadeLevels(levels, state);
+}
+
 }  // namespace
+
+// plotpix lives here, beside the filter pass that calls it for every cell, so the
+// compiler can inline it into the kernel loop.
+void MainWindow::plotpix(int x, int y)
+{
+    if (!FilterGrid::contains(x, y))
+        return;
+    std::int32_t& cell = state_.filtdata.at(x, y);
+    cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
+    // A filter run plots every interior cell with the same settings: their levels are kept.
+    const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(cell));
+    const Colour colour = state_.colortab[level];
+    ui.Picture1->pset(x, y, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
+}
 
 void MainWindow::connectFilterHandlers()
 {
@@ -97,17 +128,17 @@ void MainWindow::onFilterBoxClick(int mode)
     }
 }
 
-void MainWindow::onUseFilterClick()
+// Flattened so plotpix and the kernel loop compile into one tight loop per filter.
+[[gnu::flatten]] void MainWindow::onUseFilterClick()
 {
-    const RowFilter filter = rowFilterFor(state_.filtmode);
-    if (!filter)
+    if (!rowFilterFor(state_.filtmode))
         return;
     ui.LStext->cls();
     state_.starcount = 0;
-    auto draw = [this](int x, int y) { plotpix(x, y); };
+    const auto draw = [this](int x, int y) { plotpix(x, y); };
     for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
         showProgressStar(*ui.LStext, state_.starcount);
-        filter(state_.imgdata, state_.filtdata, ypos, draw);
+        filterRowOfMode(state_.filtmode, state_.imgdata, state_.filtdata, ypos, draw);
     }
     showStatus(QStringLiteral("Filter finished"));
     closingStep();

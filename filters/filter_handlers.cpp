@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -97,8 +98,9 @@ void MainWindow::plotpix(int x, int y)
     cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
     // A filter run plots every interior cell with the same settings: their levels are kept.
     const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(cell));
-    const Colour colour = state_.colortab[level];
-    ui.Picture1->pset(x, y, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
+    // Colour holds red, green, blue from the low byte up, QRgb the reverse under an opaque
+    // alpha: qRgb(redOf(c), greenOf(c), blueOf(c)) in three instructions.
+    ui.Picture1->pset(x, y, qRgb(0, 0, 0) | (qbswap(state_.colortab[level]) >> 8));
 }
 
 void MainWindow::connectFilterHandlers()

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "display/levelcache.h"
+#include "display/colortable.h"
 #include "filters/kernels.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -86,6 +86,43 @@ LevelCache& levelsFor(std::unique_ptr<LevelCache>& levels, const WindowState& st
     return remadeLevels(levels, state);
 }
 
+// What plotpix needs while a filter pass draws one-pixel dots on Picture1, fixed for the
+// whole pass (nothing can change the settings, the colours or the scale meanwhile), so
+// each cell is a clamp, two look-ups and a store.
+struct PassDrawing {
+    const MainWindow* window = nullptr;  // the window whose pass is drawing; none outside a pass
+    LevelCache* levels = nullptr;
+    std::array<QRgb, levelCount> palette{};
+    std::array<QRgb*, gridHeight> pixelRows{};   // where a dot of grid row y lands, or nullptr
+    std::array<int, gridWidth> pixelColumns{};   // the same for grid column x, or -1
+};
+
+PassDrawing passDrawing;
+
+// Sets passDrawing up for one filter pass and clears it when the pass ends. Wider dots
+// keep plotpix's ordinary path.
+class PassDrawingScope {
+public:
+    PassDrawingScope(const MainWindow& window, LevelCache& levels, const ColourTable& colortab, PictureSurface& picture)
+    {
+        if (picture.drawWidth() != 1)
+            return;
+        passDrawing.window = &window;
+        passDrawing.levels = &levels;
+        std::transform(colortab.begin(), colortab.end(), passDrawing.palette.begin(),
+                       [](Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); });
+        for (int y = 0; y <= lastRow; ++y) {
+            const int row = picture.pixelRow(y);
+            passDrawing.pixelRows[static_cast<std::size_t>(y)] = row >= 0 ? picture.scanLine(row) : nullptr;
+        }
+        for (int x = 0; x <= lastColumn; ++x)
+            passDrawing.pixelColumns[static_cast<std::size_t>(x)] = picture.pixelColumn(x);
+    }
+    ~PassDrawingScope() { passDrawing.window = nullptr; }
+    PassDrawingScope(const PassDrawingScope&) = delete;
+    PassDrawingScope& operator=(const PassDrawingScope&) = delete;
+};
+
 }  // namespace
 
 // plotpix lives here, beside the filter pass that calls it for every cell, so the
@@ -96,11 +133,19 @@ void MainWindow::plotpix(int x, int y)
         return;
     std::int32_t& cell = state_.filtdata.at(x, y);
     cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
-    // A filter run plots every interior cell with the same settings: their levels are kept.
+    if (passDrawing.window == this) [[likely]] {
+        const auto level = static_cast<std::size_t>(passDrawing.levels->level(cell));
+        QRgb* const row = passDrawing.pixelRows[static_cast<std::size_t>(y)];
+        const int column = passDrawing.pixelColumns[static_cast<std::size_t>(x)];
+        if (row && column >= 0)
+            row[column] = passDrawing.palette[level];
+        return;
+    }
+    // Outside a pass the settings may have changed since the last call: their levels are
+    // kept until they do.
     const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(cell));
-    // Colour holds red, green, blue from the low byte up, QRgb the reverse under an opaque
-    // alpha: qRgb(redOf(c), greenOf(c), blueOf(c)) in three instructions.
-    ui.Picture1->pset(x, y, qRgb(0, 0, 0) | (qbswap(state_.colortab[level]) >> 8));
+    const Colour colour = state_.colortab[level];
+    ui.Picture1->pset(x, y, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
 }
 
 void MainWindow::connectFilterHandlers()
@@ -138,9 +183,12 @@ void MainWindow::onFilterBoxClick(int mode)
     ui.LStext->cls();
     state_.starcount = 0;
     const auto draw = [this](int x, int y) { plotpix(x, y); };
-    for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
-        showProgressStar(*ui.LStext, state_.starcount);
-        filterRowOfMode(state_.filtmode, state_.imgdata, state_.filtdata, ypos, draw);
+    {
+        const PassDrawingScope drawing(*this, levelsFor(plotLevels_, state_), state_.colortab, *ui.Picture1);
+        for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
+            showProgressStar(*ui.LStext, state_.starcount);
+            filterRowOfMode(state_.filtmode, state_.imgdata, state_.filtdata, ypos, draw);
+        }
     }
     showStatus(QStringLiteral("Filter finished"));
     closingStep();

@@ -38,8 +38,8 @@ public:
         return known;
     }
 
-    // Whether the cache was made for these settings: the same bits, so one comparison
-    // per cell serves a whole pass (and settings holding NaN still find their cache).
+    // Whether the cache was made for these settings, bit for bit: one branch, and a NaN
+    // setting still finds its cache instead of a new one per call.
     bool madeFor(double darkval, double brightval, const Boosts& boosts) const
     {
         return ((bitsOf(darkval) ^ bitsOf(darkval_)) | (bitsOf(brightval) ^ bitsOf(brightval_))

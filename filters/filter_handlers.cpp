@@ -1,8 +1,8 @@
 // The filter check boxes and the Use / Cancel / Make Permanent commands.
 #include "app/mainwindow.h"
 
-#include "display/levelcache.h"
 #include "display/colortable.h"
+#include "display/levelcache.h"
 #include "filters/kernels.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
@@ -71,6 +71,8 @@ void leavePreview(const Form1Controls& ui)
         box->setChecked(false);
 }
 
+QRgb toQRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
+
 // The levels for the current display settings, made anew when they have changed. Out of
 // line: plotpix meets a change at most once per filter pass.
 [[gnu::noinline]] LevelCache& remadeLevels(std::unique_ptr<LevelCache>& levels, const WindowState& state)
@@ -109,8 +111,7 @@ public:
             return;
         passDrawing.window = &window;
         passDrawing.levels = &levels;
-        std::transform(colortab.begin(), colortab.end(), passDrawing.palette.begin(),
-                       [](Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); });
+        std::transform(colortab.begin(), colortab.end(), passDrawing.palette.begin(), toQRgb);
         for (int y = 0; y <= lastRow; ++y) {
             const int row = picture.pixelRow(y);
             passDrawing.pixelRows[static_cast<std::size_t>(y)] = row >= 0 ? picture.scanLine(row) : nullptr;
@@ -144,8 +145,7 @@ void MainWindow::plotpix(int x, int y)
     // Outside a pass the settings may have changed since the last call: their levels are
     // kept until they do.
     const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(cell));
-    const Colour colour = state_.colortab[level];
-    ui.Picture1->pset(x, y, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
+    ui.Picture1->pset(x, y, toQRgb(state_.colortab[level]));
 }
 
 void MainWindow::connectFilterHandlers()

@@ -1,4 +1,4 @@
-// The display pass and plotpix.
+// The display pass.
 #include "app/mainwindow.h"
 
 #include "app/numbers.h"
@@ -148,17 +148,4 @@ void MainWindow::displayPass()
     imageMarks.clear();
     showStatus(QStringLiteral("IMAGE FINISHED"));
     closingStep();
-}
-
-void MainWindow::plotpix(int x, int y)
-{
-    if (!FilterGrid::contains(x, y))
-        return;
-    std::int32_t& cell = state_.filtdata.at(x, y);
-    cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
-    // A filter run plots every interior cell with the same settings: remember their levels.
-    if (!plotLevels_ || !plotLevels_->madeFor(state_.darkval, state_.brightval, state_.boosts))
-        plotLevels_ = std::make_unique<LevelCache>(state_.darkval, state_.brightval, state_.boosts);
-    const auto level = static_cast<std::size_t>(plotLevels_->level(cell));
-    ui.Picture1->pset(x, y, toQRgb(state_.colortab[level]));
 }

@@ -5,6 +5,7 @@
 
 #include "app/levelrule.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -37,14 +38,19 @@ public:
         return known;
     }
 
-    // Whether the cache was made for these settings.
+    // Whether the cache was made for these settings, bit for bit: one branch, and a NaN
+    // setting still finds its cache instead of a new one per call.
     bool madeFor(double darkval, double brightval, const Boosts& boosts) const
     {
-        return darkval == darkval_ && brightval == brightval_ && boosts.darkexp == boosts_.darkexp
-            && boosts.midexp == boosts_.midexp && boosts.brightexp == boosts_.brightexp;
+        return ((bitsOf(darkval) ^ bitsOf(darkval_)) | (bitsOf(brightval) ^ bitsOf(brightval_))
+                | (bitsOf(boosts.darkexp) ^ bitsOf(boosts_.darkexp)) | (bitsOf(boosts.midexp) ^ bitsOf(boosts_.midexp))
+                | (bitsOf(boosts.brightexp) ^ bitsOf(boosts_.brightexp)))
+            == 0;
     }
 
 private:
+    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+
     // With no boost the gain is exactly 1, so the rule is the gain-free one.
     std::int32_t rule(double v) const
     {

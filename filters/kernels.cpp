@@ -1,82 +1,25 @@
 #include "filters/kernels.h"
 
-#include "app/numbers.h"
-
-
 namespace crescent {
-
-namespace {
-
-// Runs cell(above, here, below, x) for x 1..373 of row ypos, storing its rounded result.
-template <typename Cell>
-void filterRow(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored, Cell cell)
-{
-    const double* above = imgdata.row(ypos - 1);
-    const double* here = imgdata.row(ypos);
-    const double* below = imgdata.row(ypos + 1);
-    std::int32_t* out = filtdata.row(ypos);
-    for (int xpos = firstFilterColumn; xpos <= lastFilterColumn; ++xpos) {
-        out[xpos] = toInt32(cell(above, here, below, xpos));
-        cellStored(xpos, ypos);
-    }
-}
-
-}  // namespace
 
 void averagefilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
 {
-    filterRow(imgdata, filtdata, ypos, cellStored, [](const double* a, const double* h, const double* b, int x) {
-        double filtsum = a[x - 1];
-        filtsum += a[x];
-        filtsum += a[x + 1];
-        filtsum += h[x - 1];
-        filtsum += h[x];
-        filtsum += h[x + 1];
-        filtsum += b[x - 1];
-        filtsum += b[x];
-        filtsum += b[x + 1];
-        return filtsum / 9;
-    });
+    filterRow(imgdata, filtdata, ypos, AverageCell{}, cellStored);
 }
 
 void blurfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
 {
-    filterRow(imgdata, filtdata, ypos, cellStored, [](const double* a, const double* h, const double* b, int x) {
-        double filtsum = a[x];
-        filtsum += h[x - 1];
-        filtsum += h[x];
-        filtsum += h[x + 1];
-        filtsum += b[x];
-        return filtsum / 5;
-    });
+    filterRow(imgdata, filtdata, ypos, BlurCell{}, cellStored);
 }
 
 void crispenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
 {
-    filterRow(imgdata, filtdata, ypos, cellStored, [](const double* a, const double* h, const double* b, int x) {
-        double filtsum = -a[x];
-        filtsum -= h[x - 1];
-        filtsum += 5 * h[x];
-        filtsum -= h[x + 1];
-        filtsum -= b[x];
-        return filtsum;
-    });
+    filterRow(imgdata, filtdata, ypos, CrispenCell{}, cellStored);
 }
 
 void sharpenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
 {
-    filterRow(imgdata, filtdata, ypos, cellStored, [](const double* a, const double* h, const double* b, int x) {
-        double filtsum = -a[x - 1];
-        filtsum -= a[x];
-        filtsum -= h[x - 1];
-        filtsum -= a[x + 1];
-        filtsum += 9 * h[x];
-        filtsum -= h[x + 1];
-        filtsum -= b[x + 1];
-        filtsum -= b[x - 1];
-        filtsum -= b[x];
-        return filtsum;
-    });
+    filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored);
 }
 
 RowFilter rowFilterFor(int filtmode)

@@ -3,6 +3,7 @@
 // per call, and reports every cell right after storing it so the caller can draw it.
 // imgdata is only read, and the outermost rows and columns of filtdata are never written.
 
+#include "app/numbers.h"
 #include "image/imagegrid.h"
 
 #include <memory>
@@ -43,6 +44,91 @@ void crispenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellS
 void sharpenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored);
 
 using RowFilter = void (*)(const ImageGrid&, FilterGrid&, int, CellStored);
+
+// The cells of each filter, from the rows above, at and below the cell.
+struct AverageCell {
+    double operator()(const double* a, const double* h, const double* b, int x) const
+    {
+        double filtsum = a[x - 1];
+        filtsum += a[x];
+        filtsum += a[x + 1];
+        filtsum += h[x - 1];
+        filtsum += h[x];
+        filtsum += h[x + 1];
+        filtsum += b[x - 1];
+        filtsum += b[x];
+        filtsum += b[x + 1];
+        return filtsum / 9;
+    }
+};
+
+struct BlurCell {
+    double operator()(const double* a, const double* h, const double* b, int x) const
+    {
+        double filtsum = a[x];
+        filtsum += h[x - 1];
+        filtsum += h[x];
+        filtsum += h[x + 1];
+        filtsum += b[x];
+        return filtsum / 5;
+    }
+};
+
+struct CrispenCell {
+    double operator()(const double* a, const double* h, const double* b, int x) const
+    {
+        double filtsum = -a[x];
+        filtsum -= h[x - 1];
+        filtsum += 5 * h[x];
+        filtsum -= h[x + 1];
+        filtsum -= b[x];
+        return filtsum;
+    }
+};
+
+struct SharpenCell {
+    double operator()(const double* a, const double* h, const double* b, int x) const
+    {
+        double filtsum = -a[x - 1];
+        filtsum -= a[x];
+        filtsum -= h[x - 1];
+        filtsum -= a[x + 1];
+        filtsum += 9 * h[x];
+        filtsum -= h[x + 1];
+        filtsum -= b[x + 1];
+        filtsum -= b[x - 1];
+        filtsum -= b[x];
+        return filtsum;
+    }
+};
+
+// Row ypos of one filter, reporting each cell to `cellStored` right after storing it.
+// A template so a caller's report can be inlined into the loop.
+template <typename Cell, typename Report>
+void filterRow(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, Cell cell, Report&& cellStored)
+{
+    const double* above = imgdata.row(ypos - 1);
+    const double* here = imgdata.row(ypos);
+    const double* below = imgdata.row(ypos + 1);
+    std::int32_t* out = filtdata.row(ypos);
+    for (int xpos = firstFilterColumn; xpos <= lastFilterColumn; ++xpos) {
+        out[xpos] = toInt32(cell(above, here, below, xpos));
+        cellStored(xpos, ypos);
+    }
+}
+
+// Row ypos of the filter a filter mode names, as rowFilterFor's; false for any other mode.
+template <typename Report>
+bool filterRowOfMode(int filtmode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, Report&& cellStored)
+{
+    switch (filtmode) {
+    case 1: filterRow(imgdata, filtdata, ypos, AverageCell{}, cellStored); return true;
+    case 2: filterRow(imgdata, filtdata, ypos, BlurCell{}, cellStored); return true;
+    case 3: filterRow(imgdata, filtdata, ypos, CrispenCell{}, cellStored); return true;
+    case 4: filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored); return true;
+    default: return false;
+    }
+}
 
 // The filter a filter mode names (1 average, 2 blur, 3 crispen, 4 sharpen); nullptr
 // for any other mode.

@@ -109,6 +109,8 @@ private slots:
     void previewRedrawsInteriorOnly();
     void cancelRestoresPicture();
     void makePermanentLeavesPrintPageUnfiltered();
+    void passDrawsAsPlotpixAlone_data();
+    void passDrawsAsPlotpixAlone();
 };
 
 void tst_FilterCommands::boxTransitions_data()
@@ -314,6 +316,50 @@ void tst_FilterCommands::makePermanentLeavesPrintPageUnfiltered()
     f.ui().MakePerm->click();
     QCOMPARE(f.window().printPage().surface().image(), printed);
     QCOMPARE(f.ui().Picture1->image(), preview);  // no redraw: the preview now is the image
+}
+
+void tst_FilterCommands::passDrawsAsPlotpixAlone_data()
+{
+    QTest::addColumn<float>("zoomfac");
+    QTest::addColumn<double>("zoomx");
+    QTest::addColumn<float>("zoomy");
+    QTest::addColumn<Boosts>("boosts");
+    QTest::newRow("whole image") << 1.0f << 187.0 << 121.0f << Boosts{};
+    QTest::newRow("boosted levels") << 1.0f << 187.0 << 121.0f << Boosts{0.7, -0.3, 1.1};
+    QTest::newRow("magnified, wide dots") << 3.0f << 187.0 << 121.0f << Boosts{};
+    QTest::newRow("magnified at a corner") << 2.0f << 20.0 << 15.0f << Boosts{};
+}
+
+// The pass draws exactly what plotpix draws when called on its own for each cell, in
+// whatever scale and dot width the last display pass left.
+void tst_FilterCommands::passDrawsAsPlotpixAlone()
+{
+    QFETCH(float, zoomfac);
+    QFETCH(double, zoomx);
+    QFETCH(float, zoomy);
+    QFETCH(Boosts, boosts);
+    WindowFixture f;
+    f.state().zoomfac = zoomfac;
+    f.state().zoomx = zoomx;
+    f.state().zoomy = zoomy;
+    f.state().darkval = 3000;
+    f.state().brightval = 50000;
+    f.state().boosts = boosts;
+    displayPattern(f);
+    const QImage displayed = f.ui().Picture1->image();
+    f.ui().Blur->click();
+    f.ui().UseFilter->click();
+    const QImage filtered = f.ui().Picture1->image();
+    QVERIFY(filtered != displayed);
+    const auto filteredCells = std::make_unique<FilterGrid>(f.state().filtdata);
+
+    f.ui().CancelFilt->click();
+    QCOMPARE(f.ui().Picture1->image(), displayed);
+    auto plotAlone = [&f](int x, int y) { f.window().plotpix(x, y); };
+    for (int y = firstFilterRow; y <= lastFilterRow; ++y)
+        blurfilt(f.state().imgdata, f.state().filtdata, y, plotAlone);
+    QCOMPARE(f.ui().Picture1->image(), filtered);
+    QVERIFY(f.state().filtdata == *filteredCells);
 }
 
 QTEST_MAIN(tst_FilterCommands)

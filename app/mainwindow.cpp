@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "display/levelcache.h"
+#include "display/plotpix.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
 #include "ui/icon.h"

@@ -12,6 +12,7 @@
 
 namespace crescent {
 class LevelCache;
+struct PassDrawing;
 }
 class QCheckBox;
 class QLabel;
@@ -102,7 +103,10 @@ public:
     // display/: the display pass, plotpix, the colour schemes and the colour bar.
     void onDisplayClick();
     void displayPass();
-    void plotpix(int x, int y);
+    void plotpix(int x, int y);  // inline, in display/plotpix.h
+    // A filter pass fixes what plotpix draws with for its duration (one-pixel dots only).
+    void beginPassDrawing();
+    void endPassDrawing();
     void onWhiteonblackClick();
     void onBlackonWhiteClick();
     void onContourClick();
@@ -161,7 +165,10 @@ private:
     Form1Controls ui{};
     std::unique_ptr<ZoomDialog> ccdZoom_;
     std::unique_ptr<PrintPage> ccdPrint_;
+    void plotpixOnSurface(int x, int y, std::int32_t value);
     std::unique_ptr<crescent::LevelCache> plotLevels_;  // plotpix's levels for the current settings
+    std::unique_ptr<crescent::PassDrawing> passDrawing_;
+    bool passDrawingActive_ = false;
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
     bool zlevelUnwritten_ = false;
     std::chrono::milliseconds rangeMessageWait_{4000};

@@ -3,6 +3,7 @@
 
 #include "app/numbers.h"
 #include "display/levelcache.h"
+#include "display/plotpix.h"
 #include "display/progressmarks.h"
 #include "display/view.h"
 #include "print/printpage.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace crescent;
@@ -20,6 +22,14 @@ using namespace crescent;
 namespace {
 
 QRgb toQRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
+
+// The levels for the current display settings, made anew when they have changed.
+LevelCache& levelsFor(std::unique_ptr<LevelCache>& levels, const WindowState& state)
+{
+    if (!levels || !levels->madeFor(state.darkval, state.brightval, state.boosts))
+        levels = std::make_unique<LevelCache>(state.darkval, state.brightval, state.boosts);
+    return *levels;
+}
 
 // Any magnification from 1 up gives a view of at most the area's size; this only keeps an
 // absurd centre or size from turning the loops endless.
@@ -148,4 +158,35 @@ void MainWindow::displayPass()
     imageMarks.clear();
     showStatus(QStringLiteral("IMAGE FINISHED"));
     closingStep();
+}
+
+void MainWindow::plotpixOnSurface(int x, int y, std::int32_t value)
+{
+    // Outside a filter pass the settings may have changed since the last call.
+    const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(value));
+    ui.Picture1->pset(x, y, toQRgb(state_.colortab[level]));
+}
+
+void MainWindow::beginPassDrawing()
+{
+    PictureSurface& picture = *ui.Picture1;
+    if (picture.drawWidth() != 1)
+        return;  // wider dots keep the ordinary path
+    if (!passDrawing_)
+        passDrawing_ = std::make_unique<PassDrawing>();
+    PassDrawing& pass = *passDrawing_;
+    pass.levels = &levelsFor(plotLevels_, state_);
+    std::transform(state_.colortab.begin(), state_.colortab.end(), pass.palette.begin(), toQRgb);
+    for (int y = 0; y <= lastRow; ++y) {
+        const int row = picture.pixelRow(y);
+        pass.pixelRows[static_cast<std::size_t>(y)] = row >= 0 ? picture.scanLine(row) : nullptr;
+    }
+    for (int x = 0; x <= lastColumn; ++x)
+        pass.pixelColumns[static_cast<std::size_t>(x)] = picture.pixelColumn(x);
+    passDrawingActive_ = true;
+}
+
+void MainWindow::endPassDrawing()
+{
+    passDrawingActive_ = false;
 }

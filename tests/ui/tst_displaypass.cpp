@@ -1,6 +1,8 @@
 // The display pass on Picture1 and the print page, and plotpix.
 #include "windowfixture.h"
 
+#include "display/plotpix.h"
+
 #include "app/numbers.h"
 #include "display/colortable.h"
 #include "display/progressmarks.h"

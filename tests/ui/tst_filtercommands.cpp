@@ -1,6 +1,8 @@
 // The filter check boxes, the preview with its lock, and the two commands that end it.
 #include "windowfixture.h"
 
+#include "display/plotpix.h"
+
 #include "display/colortable.h"
 #include "filters/kernels.h"
 #include "print/printpage.h"

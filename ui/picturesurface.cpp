@@ -151,10 +151,14 @@ void PictureSurface::print(const QString& text, bool endLine)
     const int left = static_cast<int>(std::floor(current_.x()));
     const int top = static_cast<int>(std::floor(current_.y()));
     const QImage& glyphs = shown.image;
-    for (int y = std::max(0, -top); y < glyphs.height() && top + y < height_; ++y) {
-        const QRgb* source = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+    const int rows = std::min(glyphs.height(), height_ - top);
+    const int columns = std::min(glyphs.width(), width_ - left);
+    const uchar* glyphBits = glyphs.constBits();
+    const qsizetype glyphStride = glyphs.bytesPerLine();
+    for (int y = std::max(0, -top); y < rows; ++y) {
+        const QRgb* source = reinterpret_cast<const QRgb*>(glyphBits + y * glyphStride);
         QRgb* target = reinterpret_cast<QRgb*>(bits_ + (top + y) * stride_);
-        for (int x = std::max(0, -left); x < glyphs.width() && left + x < width_; ++x) {
+        for (int x = std::max(0, -left); x < columns; ++x) {
             const QRgb s = source[x];
             const int alpha = qAlpha(s);
             if (alpha == 0)

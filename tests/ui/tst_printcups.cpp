@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <unistd.h>
@@ -127,7 +128,17 @@ void PrintCups::printedPdfShowsThePage()
     if (!unavailable_.isEmpty())
         QSKIP(qPrintable(unavailable_));
     WindowFixture f;
-    drawQuadrants(f.window().printPage());
+    f.ui().FalseTricolor->setChecked(true);
+    fillQuadrantValues(f.state().imgdata);
+    f.ui().Display->click();
+    const QImage& page = f.window().printPage().surface().image();
+    const auto pageColourAt = [&](QPointF fraction) {
+        return page.pixel(int(fraction.x() * page.width()), int(fraction.y() * page.height()));
+    };
+    const QPointF quadrantCentres[] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            QVERIFY2(!closeTo(pageColourAt(quadrantCentres[a]), pageColourAt(quadrantCentres[b])), "quadrants look alike");
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
 
     f.ui().PrintButton->click();
@@ -143,7 +154,7 @@ void PrintCups::printedPdfShowsThePage()
     const QImage sheet(pngBase + QStringLiteral(".png"));
     QVERIFY(!sheet.isNull());
 
-    // The drawing is everything on the sheet that is not paper.
+    // The drawing is what the display pass left on the page: everything on the sheet that is not paper.
     QRect drawn;
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x)
@@ -155,10 +166,10 @@ void PrintCups::printedPdfShowsThePage()
     QVERIFY2(std::abs(drawn.height() - PrintPage::drawingSize.height()) <= 2, qPrintable(QString::number(drawn.height())));
     QVERIFY(drawn.left() < sheet.width() / 4 && drawn.top() < sheet.height() / 4);
 
-    for (const QPointF fraction : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.75, 0.75), QPointF(0.25, 0.75)}) {
+    for (const QPointF fraction : quadrantCentres) {
         const QPoint at(drawn.left() + int(fraction.x() * drawn.width()), drawn.top() + int(fraction.y() * drawn.height()));
         const QRgb pixel = sheet.pixel(at);
-        QVERIFY2(closeTo(pixel, quadrantColourAt(fraction)),
+        QVERIFY2(closeTo(pixel, pageColourAt(fraction)),
                  qPrintable(QStringLiteral("at (%1, %2): %3").arg(at.x()).arg(at.y()).arg(pixel, 8, 16)));
     }
 }

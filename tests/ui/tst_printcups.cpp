@@ -110,7 +110,6 @@ void PrintCups::cleanupTestCase()
 {
     if (outputDir_.isEmpty())
         return;
-    run(QStringLiteral("cupsaccept"), {queue});
     if (startedHere_)
         run(QStringLiteral("bash"), {script_, QStringLiteral("stop")});
 }
@@ -178,12 +177,21 @@ void PrintCups::refusedJobIsReportedAsFailed()
 {
     if (!unavailable_.isEmpty())
         QSKIP(qPrintable(unavailable_));
-    const Run reject = run(QStringLiteral("cupsreject"), {queue});
+    // A queue of its own that refuses jobs, made this process's default, so no other print
+    // on this server is refused meanwhile.
+    const QString refusing = QStringLiteral("CrescentRefusing");
+    const Run add = run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusing, QStringLiteral("-v"),
+                                                    QStringLiteral("file:/dev/null")});
+    QVERIFY2(add.exitCode == 0, qPrintable(add.err));
+    const Run reject = run(QStringLiteral("cupsreject"), {refusing});
     QVERIFY2(reject.exitCode == 0, qPrintable(reject.err));
+    qputenv("PRINTER", refusing.toLatin1());
+
     WindowFixture f;
     f.ui().PrintButton->click();
     const bool failed = statusShows(f.window(), QStringLiteral("PRINT FAILED"));
-    run(QStringLiteral("cupsaccept"), {queue});
+    qunsetenv("PRINTER");
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), refusing});
     QVERIFY(failed);
     QVERIFY(f.ui().PrintButton->isEnabled());
 }

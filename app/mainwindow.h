@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class QCheckBox;
@@ -127,6 +128,13 @@ public:
     void markcurve();
     void onClickMaxClick();
     void onClickMinClick();
+    // How long the range message stays; tests shorten it.
+    void setRangeMessageWait(std::chrono::milliseconds wait) { rangeMessageWait_ = wait; }
+
+    // zoom/: writes zlevel.ccd; when it cannot, the magnification is held in memory
+    // (zoomfac) and activation keeps it instead of reading a stale file.
+    bool writeMagnification(float magnification);
+    bool magnificationHeldInMemory() const { return zlevelUnwritten_; }
 
     // print/
     void onPrintButtonClick();
@@ -152,4 +160,6 @@ private:
     std::unique_ptr<PrintPage> ccdPrint_;
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
     bool zlevelWarned_ = false;
+    bool zlevelUnwritten_ = false;
+    std::chrono::milliseconds rangeMessageWait_{4000};
 };

@@ -33,6 +33,8 @@ void MainWindow::Form_Load()
 
 void MainWindow::Form_Activate()
 {
+    if (zlevelUnwritten_)
+        return;  // the file is stale; zoomfac holds the magnification
     const auto magnification = readZlevel();
     if (magnification && isMagnification(*magnification)) {
         state_.zoomfac = *magnification;

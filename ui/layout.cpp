@@ -47,6 +47,20 @@ QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* pa
         bar->setRange(s.max, s.min);
         bar->setInvertedAppearance(true);
         bar->setInvertedControls(true);
+        // Qt steps an inverted bar's arrows and trough away from where they are drawn; turn
+        // each step around so the top arrow and the keys Up / Page Up move towards the top.
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+            case QAbstractSlider::SliderSingleStepSub:
+            case QAbstractSlider::SliderPageStepAdd:
+            case QAbstractSlider::SliderPageStepSub:
+                bar->setSliderPosition(2 * bar->value() - bar->sliderPosition());
+                break;
+            default:
+                break;
+            }
+        });
     } else {
         bar->setRange(s.min, s.max);
     }

@@ -1,7 +1,10 @@
 #include "zoom/zoomdialog.h"
 
 #include "app/mainwindow.h"
+#include "app/numbers.h"
+#include "app/zlevelfile.h"
 #include "ui/layout.h"
+#include "zoom/magnification.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -33,13 +36,23 @@ ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
+
+    connect(Zoomlevel, &QScrollBar::valueChanged, this, &ZoomDialog::onZoomlevelChange);
+    connect(Zoombutton, &QPushButton::clicked, this, &ZoomDialog::onZoombuttonClick);
+    connect(Zoomcancel, &QPushButton::clicked, this, &ZoomDialog::onZoomcancelClick);
 }
 
 bool ZoomDialog::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::Show) {
+        activationPending_ = true;
+    } else if (event->type() == QEvent::WindowActivate) {
         form1_.noteOtherWindowActive();
-        CCDZoom_Activate();
+        // Once per opening: coming back from another program keeps the bar where it is.
+        if (activationPending_) {
+            activationPending_ = false;
+            CCDZoom_Activate();
+        }
     }
     return QWidget::event(event);
 }
@@ -51,13 +64,42 @@ void ZoomDialog::closeEvent(QCloseEvent* event)
     onZoomcancelClick();
 }
 
-void ZoomDialog::CCDZoom_Activate() {}
-void ZoomDialog::onZoomlevelChange() {}
-void ZoomDialog::onZoombuttonClick() {}
+void ZoomDialog::CCDZoom_Activate()
+{
+    const auto fromFile = crescent::readZlevel();
+    if (!form1_.magnificationHeldInMemory() && fromFile && crescent::isMagnification(*fromFile)) {
+        magval_ = *fromFile;
+    } else {
+        // The file is stale or unusable: start from the magnification the main window holds.
+        magval_ = crescent::clampMagnification(form1_.state().zoomfac);
+        if (!form1_.magnificationHeldInMemory())
+            form1_.showStatus(QStringLiteral("ZOOM FILE UNUSABLE"));
+    }
+    Zoommag->setText(QString::fromStdString(crescent::singleText(magval_)));
+    Zoomlevel->setValue(crescent::zoomlevelFor(magval_));
+}
+
+void ZoomDialog::onZoomlevelChange()
+{
+    Zoommag->setText(QString::fromStdString(crescent::singleText(crescent::magnificationAt(Zoomlevel->value()))));
+}
+
+void ZoomDialog::onZoombuttonClick()
+{
+    magval_ = crescent::magnificationAt(Zoomlevel->value());
+    form1_.writeMagnification(magval_);
+    returnToForm1();
+}
 
 void ZoomDialog::onZoomcancelClick()
 {
+    returnToForm1();
+}
+
+void ZoomDialog::returnToForm1()
+{
     hide();
     form1_.setEnabled(true);
+    // Nothing else re-activates the main window where no window manager runs.
     form1_.activateWindow();
 }

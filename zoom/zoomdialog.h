@@ -33,6 +33,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Hides the dialog and hands the input back to the main window.
+    void returnToForm1();
+
     MainWindow& form1_;
     float magval_ = 1;
+    bool activationPending_ = false;  // shown, not yet active
 };

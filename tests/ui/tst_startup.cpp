@@ -53,6 +53,8 @@ private slots:
     void backgroundClickClearsStatus_data();
     void backgroundClickClearsStatus();
     void filesListedAtStart();
+    void boostBarsStepTowardsTheirEnds_data();
+    void boostBarsStepTowardsTheirEnds();
 };
 
 void tst_Startup::startValues()
@@ -307,6 +309,40 @@ void tst_Startup::filesListedAtStart()
         QVERIFY(!ui.Drive1->drive().isEmpty());
     }
     QDir::setCurrent(previous);
+}
+
+void tst_Startup::boostBarsStepTowardsTheirEnds_data()
+{
+    // The top of a boost bar is +100: everything aimed at the top raises the value.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("value");
+    QTest::newRow("top arrow") << "top arrow" << 5;
+    QTest::newRow("bottom arrow") << "bottom arrow" << -5;
+    QTest::newRow("trough above the thumb") << "trough above" << 20;
+    QTest::newRow("trough below the thumb") << "trough below" << -20;
+    QTest::newRow("key Up") << "Up" << 5;
+    QTest::newRow("key Page Down") << "PageDown" << -20;
+}
+
+void tst_Startup::boostBarsStepTowardsTheirEnds()
+{
+    QFETCH(QString, action);
+    QFETCH(int, value);
+    WindowFixture f;
+    f.showAndActivate();
+    QScrollBar* bar = f.ui().Mboost;
+    const int middle = bar->width() / 2;
+    if (action == "top arrow")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, 3));
+    else if (action == "bottom arrow")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() - 3));
+    else if (action == "trough above")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() / 4));
+    else if (action == "trough below")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() * 3 / 4));
+    else
+        QTest::keyClick(bar, action == "Up" ? Qt::Key_Up : Qt::Key_PageDown);
+    QCOMPARE(bar->value(), value);
 }
 
 QTEST_MAIN(tst_Startup)

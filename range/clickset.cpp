@@ -1,0 +1,25 @@
+#include "range/clickset.h"
+
+#include "app/levelrule.h"
+#include "app/numbers.h"
+
+namespace crescent {
+
+double brightEndFor(std::int32_t clickval, double darkval)
+{
+    const double bright = clickval > darkval ? clickval : darkval + 1;
+    return bright > maxval ? maxval : bright;
+}
+
+double darkEndFor(std::int32_t clickval, double brightval)
+{
+    const double dark = clickval < brightval ? clickval : brightval - 1;
+    return dark < 0 ? 0 : dark;
+}
+
+std::int32_t scrollPositionFor(double value)
+{
+    return toInt32(value * 1000 / maxval);
+}
+
+}  // namespace crescent

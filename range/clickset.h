@@ -1,0 +1,18 @@
+#pragma once
+// The arithmetic of a click-set: which range end a clicked pixel value gives, and where
+// that puts the range scroll bar.
+
+#include <cstdint>
+
+namespace crescent {
+
+// The bright end a click on `clickval` sets: above the dark end, at most full scale.
+double brightEndFor(std::int32_t clickval, double darkval);
+
+// The dark end a click on `clickval` sets: below the bright end, never below 0.
+double darkEndFor(std::int32_t clickval, double brightval);
+
+// The position 0..1000 of a range scroll bar for a pixel value, halves to even.
+std::int32_t scrollPositionFor(double value);
+
+}  // namespace crescent

@@ -1,0 +1,320 @@
+// The filter check boxes, the preview with its lock, and the two commands that end it.
+#include "windowfixture.h"
+
+#include "display/colortable.h"
+#include "filters/kernels.h"
+#include "print/printpage.h"
+#include "ui/filelists.h"
+#include "ui/picturesurface.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace crescent;
+
+namespace {
+
+QCheckBox* box(const Form1Controls& ui, const QString& name)
+{
+    if (name == u"Average")
+        return ui.Average;
+    if (name == u"Blur")
+        return ui.Blur;
+    if (name == u"Crispen")
+        return ui.Crispen;
+    return ui.Sharpen;
+}
+
+QList<QWidget*> lockedControls(const Form1Controls& ui)
+{
+    return {ui.Picture1, ui.UseFilter, ui.Loadbutton, ui.Display, ui.PrintButton,
+            ui.Drive1, ui.Dir1, ui.File1, ui.Text1,
+            ui.Average, ui.Blur, ui.Crispen, ui.Sharpen,
+            ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset,
+            ui.Darkest, ui.Brightest, ui.ClickMax, ui.ClickMin,
+            ui.Whiteonblack, ui.BlackonWhite, ui.Falserandom, ui.Falserainbow, ui.Contour, ui.FalseTricolor,
+            ui.numlevels};
+}
+
+QString tickedBoxes(const Form1Controls& ui)
+{
+    QStringList ticked;
+    for (QCheckBox* filterBox : {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen})
+        if (filterBox->isChecked())
+            ticked << filterBox->objectName();
+    return ticked.join(u',');
+}
+
+// True when the status line shows exactly `text` as its one message: printing it again
+// onto a cleared line changes no pixel.
+bool statusShows(MainWindow& window, const QString& text)
+{
+    const QImage shown = window.controls().LStext->image().copy();
+    window.showStatus(text);
+    return window.controls().LStext->image() == shown;
+}
+
+// A ramp with a few bright and dark spots, so every filter changes it.
+void fillPattern(ImageGrid& imgdata)
+{
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x)
+            imgdata.at(x, y) = (x * 97 + y * 211) % 4000;
+    imgdata.at(100, 100) = 65535;
+    imgdata.at(200, 50) = 0;
+    imgdata.at(1, 1) = 60000;
+}
+
+// A grey ramp over the levels, so different values draw differently.
+void useGreyRamp(ColourTable& colortab)
+{
+    for (int level = 0; level <= maxLevel; ++level) {
+        const int grey = level * 255 / maxLevel;
+        colortab[static_cast<std::size_t>(level)] = rgb(grey, grey, grey);
+    }
+}
+
+// A displayed image whose every filter visibly changes the picture.
+void displayPattern(WindowFixture& f)
+{
+    fillPattern(f.state().imgdata);
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x)
+            f.state().imgdata.at(x, y) *= 16;
+    useGreyRamp(f.state().colortab);
+    f.window().displayPass();
+}
+
+}  // namespace
+
+class tst_FilterCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void boxTransitions_data();
+    void boxTransitions();
+    void previewLocksTheWindow_data();
+    void previewLocksTheWindow();
+    void leavingPreviewUnlocks_data();
+    void leavingPreviewUnlocks();
+    void cancelZeroesFilterOutputOnly();
+    void makePermanentCopiesWholeOutput();
+    void keptFiltersCompose();
+    void previewRedrawsInteriorOnly();
+    void cancelRestoresPicture();
+    void makePermanentLeavesPrintPageUnfiltered();
+};
+
+void tst_FilterCommands::boxTransitions_data()
+{
+    QTest::addColumn<QStringList>("clicks");  // boxes clicked by the user, in order
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<int>("filtmode");
+    QTest::addColumn<bool>("useFilterEnabled");
+    QTest::newRow("start-up") << QStringList{} << "" << 0 << false;
+    QTest::newRow("tick Average") << QStringList{"Average"} << "Average" << 1 << true;
+    QTest::newRow("tick Blur") << QStringList{"Blur"} << "Blur" << 2 << true;
+    QTest::newRow("tick Crispen") << QStringList{"Crispen"} << "Crispen" << 3 << true;
+    QTest::newRow("tick Sharpen") << QStringList{"Sharpen"} << "Sharpen" << 4 << true;
+    QTest::newRow("Average then Blur") << QStringList{"Average", "Blur"} << "Blur" << 2 << true;
+    QTest::newRow("Sharpen then Average") << QStringList{"Sharpen", "Average"} << "Average" << 1 << true;
+    QTest::newRow("Blur then Sharpen") << QStringList{"Blur", "Sharpen"} << "Sharpen" << 4 << true;
+    QTest::newRow("Crispen, Sharpen, Crispen") << QStringList{"Crispen", "Sharpen", "Crispen"} << "Crispen" << 3 << true;
+    QTest::newRow("tick and clear Blur") << QStringList{"Blur", "Blur"} << "" << 0 << false;
+    QTest::newRow("Average, Crispen, clear Crispen") << QStringList{"Average", "Crispen", "Crispen"} << "" << 0 << false;
+    QTest::newRow("clear then tick again") << QStringList{"Sharpen", "Sharpen", "Average"} << "Average" << 1 << true;
+}
+
+void tst_FilterCommands::boxTransitions()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, ticked);
+    QFETCH(int, filtmode);
+    QFETCH(bool, useFilterEnabled);
+    WindowFixture f;
+    for (const QString& name : clicks)
+        box(f.ui(), name)->click();
+    QCOMPARE(tickedBoxes(f.ui()), ticked);
+    QCOMPARE(f.state().filtmode, filtmode);
+    QCOMPARE(f.ui().UseFilter->isEnabled(), useFilterEnabled);
+    QVERIFY(!f.ui().MakePerm->isEnabled());
+    QVERIFY(!f.ui().CancelFilt->isEnabled());
+}
+
+void tst_FilterCommands::previewLocksTheWindow_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("Average") << "Average";
+    QTest::newRow("Blur") << "Blur";
+    QTest::newRow("Crispen") << "Crispen";
+    QTest::newRow("Sharpen") << "Sharpen";
+}
+
+void tst_FilterCommands::previewLocksTheWindow()
+{
+    QFETCH(QString, filter);
+    WindowFixture f;
+    fillPattern(f.state().imgdata);
+    const auto imageBefore = std::make_unique<ImageGrid>(f.state().imgdata);
+    box(f.ui(), filter)->click();
+    const int mode = f.state().filtmode;
+    f.ui().UseFilter->click();
+
+    const QList<QWidget*> locked = lockedControls(f.ui());
+    QCOMPARE(locked.size(), 28);
+    for (QWidget* control : locked)
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(f.ui().MakePerm->isEnabled());
+    QVERIFY(f.ui().CancelFilt->isEnabled());
+    QCOMPARE(tickedBoxes(f.ui()), filter);
+    QCOMPARE(f.state().filtmode, mode);
+    QVERIFY(f.state().imgdata == *imageBefore);
+    QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
+
+    // The interior holds the filter's output (clamped by the drawing step where it must be).
+    auto expected = std::make_unique<FilterGrid>();
+    auto ignore = [](int, int) {};
+    for (int y = firstFilterRow; y <= lastFilterRow; ++y)
+        rowFilterFor(mode)(*imageBefore, *expected, y, ignore);
+    for (int y = firstFilterRow; y <= lastFilterRow; ++y)
+        for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
+            QCOMPARE(f.state().filtdata.at(x, y), std::clamp(expected->at(x, y), 0, 65535));
+}
+
+void tst_FilterCommands::leavingPreviewUnlocks_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancel") << false << "Filter cancelled";
+    QTest::newRow("make permanent") << true << "Filter permanent";
+}
+
+void tst_FilterCommands::leavingPreviewUnlocks()
+{
+    QFETCH(bool, keep);
+    QFETCH(QString, message);
+    WindowFixture f;
+    QVERIFY(f.ui().Text1->text().isEmpty());
+    QVERIFY(!f.ui().Loadbutton->isEnabled());
+    f.ui().Crispen->click();
+    f.ui().UseFilter->click();
+    (keep ? f.ui().MakePerm : f.ui().CancelFilt)->click();
+
+    for (QWidget* control : lockedControls(f.ui()))
+        if (control != f.ui().UseFilter)
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(f.ui().Loadbutton->isEnabled());  // even though Text1 holds no name
+    QVERIFY(!f.ui().UseFilter->isEnabled());
+    QVERIFY(!f.ui().MakePerm->isEnabled());
+    QVERIFY(!f.ui().CancelFilt->isEnabled());
+    QCOMPARE(tickedBoxes(f.ui()), QString());
+    QCOMPARE(f.state().filtmode, 0);
+    QVERIFY(statusShows(f.window(), message));
+    QVERIFY(!statusShows(f.window(), QStringLiteral("Filter finished")));
+
+    // The window works as at start-up again.
+    f.ui().Blur->click();
+    QCOMPARE(f.state().filtmode, 2);
+    QVERIFY(f.ui().UseFilter->isEnabled());
+}
+
+void tst_FilterCommands::cancelZeroesFilterOutputOnly()
+{
+    WindowFixture f;
+    fillPattern(f.state().imgdata);
+    const auto imageBefore = std::make_unique<ImageGrid>(f.state().imgdata);
+    f.ui().Sharpen->click();
+    f.ui().UseFilter->click();
+    f.ui().CancelFilt->click();
+    QVERIFY(f.state().imgdata == *imageBefore);
+    QVERIFY(f.state().filtdata == FilterGrid{});
+}
+
+void tst_FilterCommands::makePermanentCopiesWholeOutput()
+{
+    WindowFixture f;
+    fillPattern(f.state().imgdata);
+    f.ui().Average->click();
+    f.ui().UseFilter->click();
+    const auto output = std::make_unique<FilterGrid>(f.state().filtdata);
+    f.ui().MakePerm->click();
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x)
+            QCOMPARE(f.state().imgdata.at(x, y), static_cast<double>(output->at(x, y)));
+    QCOMPARE(f.state().imgdata.at(0, 0), 0.0);          // borders become 0
+    QCOMPARE(f.state().imgdata.at(lastColumn, 7), 0.0);
+    QVERIFY(f.state().filtdata == *output);             // kept until the next run or cancel
+}
+
+void tst_FilterCommands::keptFiltersCompose()
+{
+    WindowFixture f;
+    f.state().imgdata.at(100, 100) = 900;
+    f.ui().Blur->click();
+    f.ui().UseFilter->click();
+    f.ui().MakePerm->click();
+    f.ui().Sharpen->click();
+    f.ui().UseFilter->click();
+    f.ui().MakePerm->click();
+    QCOMPARE(f.state().imgdata.at(100, 100), 900.0);  // 9 * 180 - 4 * 180
+    QCOMPARE(f.state().imgdata.at(101, 100), 1080.0);
+    QCOMPARE(f.state().imgdata.at(101, 101), 0.0);    // -540, clamped
+}
+
+void tst_FilterCommands::previewRedrawsInteriorOnly()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage before = f.ui().Picture1->image().copy();
+    f.ui().Sharpen->click();
+    f.ui().UseFilter->click();
+    const QImage preview = f.ui().Picture1->image();
+    for (int x = 0; x <= lastColumn; ++x) {
+        QCOMPARE(preview.pixel(x, 0), before.pixel(x, 0));
+        QCOMPARE(preview.pixel(x, lastRow), before.pixel(x, lastRow));
+    }
+    for (int y = 0; y <= lastRow; ++y) {
+        QCOMPARE(preview.pixel(0, y), before.pixel(0, y));
+        QCOMPARE(preview.pixel(lastColumn, y), before.pixel(lastColumn, y));
+    }
+    // The bright cell's neighbours sharpen to 0: drawn black where the ramp was grey.
+    QCOMPARE(preview.pixel(101, 100), qRgb(0, 0, 0));
+    QVERIFY(before.pixel(101, 100) != qRgb(0, 0, 0));
+    QCOMPARE(preview.pixel(100, 100), qRgb(255, 255, 255));
+}
+
+void tst_FilterCommands::cancelRestoresPicture()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage before = f.ui().Picture1->image().copy();
+    f.ui().Blur->click();
+    f.ui().UseFilter->click();
+    QVERIFY(f.ui().Picture1->image() != before);
+    f.ui().CancelFilt->click();
+    QCOMPARE(f.ui().Picture1->image(), before);
+}
+
+void tst_FilterCommands::makePermanentLeavesPrintPageUnfiltered()
+{
+    WindowFixture f;
+    displayPattern(f);
+    const QImage printed = f.window().printPage().surface().image().copy();
+    const QImage displayed = f.ui().Picture1->image().copy();
+    f.ui().Crispen->click();
+    f.ui().UseFilter->click();
+    const QImage preview = f.ui().Picture1->image().copy();
+    QVERIFY(preview != displayed);
+    f.ui().MakePerm->click();
+    QCOMPARE(f.window().printPage().surface().image(), printed);
+    QCOMPARE(f.ui().Picture1->image(), preview);  // no redraw: the preview now is the image
+}
+
+QTEST_MAIN(tst_FilterCommands)
+#include "tst_filtercommands.moc"

@@ -6,6 +6,7 @@
 #include "print/printpage.h"
 #include "ui/picturesurface.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,6 +26,7 @@ private slots:
     void pageKeepsTheLastPassUntilTheNext();
     void magnifiedViewIsPrintedMagnified_data();
     void magnifiedViewIsPrintedMagnified();
+    void filterMadePermanentLeavesThePageUnfiltered();
 };
 
 namespace {
@@ -93,7 +95,7 @@ void PrintOut::noPrinterIsReportedAndPrintCanBePressedAgain()
     WindowFixture f;
     PrintPage& page = f.window().printPage();
     drawQuadrants(page);
-    const QImage before = page.surface().image();
+    const QImage before = page.surface().image().copy();
     for (int press = 0; press < 2; ++press) {
         f.ui().PrintButton->click();
         QVERIFY(statusShows(f.window(), QStringLiteral("NO PRINTER")));
@@ -119,7 +121,7 @@ void PrintOut::pageKeepsTheLastPassUntilTheNext()
     fillQuadrantValues(f.state().imgdata);
     f.ui().Display->click();
     PrintPage& page = f.window().printPage();
-    const QImage lastPass = page.surface().image();
+    const QImage lastPass = page.surface().image().copy();
 
     if (setting == QLatin1String("scheme"))
         f.ui().Falserainbow->setChecked(true);
@@ -172,6 +174,31 @@ void PrintOut::magnifiedViewIsPrintedMagnified()
     QVERIFY2(std::abs(square.height() - expectedHeight) <= slack, qPrintable(QString::number(square.height())));
     QVERIFY(std::abs(square.center().x() - pageSize.width() / 2.0) <= slack);
     QVERIFY(std::abs(square.center().y() - pageSize.height() / 2.0) <= slack);
+}
+
+void PrintOut::filterMadePermanentLeavesThePageUnfiltered()
+{
+    WindowFixture f;
+    f.ui().BlackonWhite->setChecked(true);
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x)
+            f.state().imgdata.at(x, y) = (x + y) % 2 ? 65535 : 0;  // fine detail the filter smooths away
+    f.ui().Display->click();
+    PrintPage& page = f.window().printPage();
+    const QImage lastPass = page.surface().image().copy();
+    const QImage unfilteredView = f.ui().Picture1->image().copy();
+
+    f.ui().Average->setChecked(true);
+    f.ui().UseFilter->click();
+    QVERIFY(f.ui().Picture1->image() != unfilteredView);
+    QCOMPARE(page.surface().image(), lastPass);
+    f.ui().MakePerm->click();
+    QVERIFY(f.ui().PrintButton->isEnabled());
+    f.ui().PrintButton->click();
+    QCOMPARE(page.surface().image(), lastPass);
+
+    f.ui().Display->click();
+    QVERIFY(page.surface().image() != lastPass);
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,8 @@
 #include "print/printpage.h"
 #include "ui/picturesurface.h"
 
+#include "image/imagegrid.h"
+
 #include <QImage>
 
 namespace printcheck {
@@ -43,6 +45,18 @@ inline void drawQuadrants(PrintPage& page)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             surface.pset(x, y, quadrantColourAt(QPointF(double(x) / size.width(), double(y) / size.height())));
+}
+
+// Fills the image with four quadrants of values 0, 1/3, 2/3 and all of the full range,
+// clockwise from the top left.
+inline void fillQuadrantValues(crescent::ImageGrid& grid)
+{
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x) {
+            const bool right = 2 * x >= crescent::gridWidth, bottom = 2 * y >= crescent::gridHeight;
+            const int quadrant = bottom ? (right ? 2 : 3) : (right ? 1 : 0);
+            grid.at(x, y) = quadrant * 65535.0 / 3;
+        }
 }
 
 }  // namespace printcheck

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <unistd.h>
@@ -109,7 +110,6 @@ void PrintCups::cleanupTestCase()
 {
     if (outputDir_.isEmpty())
         return;
-    run(QStringLiteral("cupsaccept"), {queue});
     if (startedHere_)
         run(QStringLiteral("bash"), {script_, QStringLiteral("stop")});
 }
@@ -127,7 +127,17 @@ void PrintCups::printedPdfShowsThePage()
     if (!unavailable_.isEmpty())
         QSKIP(qPrintable(unavailable_));
     WindowFixture f;
-    drawQuadrants(f.window().printPage());
+    f.ui().FalseTricolor->setChecked(true);
+    fillQuadrantValues(f.state().imgdata);
+    f.ui().Display->click();
+    const QImage& page = f.window().printPage().surface().image();
+    const auto pageColourAt = [&](QPointF fraction) {
+        return page.pixel(int(fraction.x() * page.width()), int(fraction.y() * page.height()));
+    };
+    const QPointF quadrantCentres[] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            QVERIFY2(!closeTo(pageColourAt(quadrantCentres[a]), pageColourAt(quadrantCentres[b])), "quadrants look alike");
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
 
     f.ui().PrintButton->click();
@@ -143,7 +153,7 @@ void PrintCups::printedPdfShowsThePage()
     const QImage sheet(pngBase + QStringLiteral(".png"));
     QVERIFY(!sheet.isNull());
 
-    // The drawing is everything on the sheet that is not paper.
+    // The drawing is what the display pass left on the page: everything on the sheet that is not paper.
     QRect drawn;
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x)
@@ -155,10 +165,10 @@ void PrintCups::printedPdfShowsThePage()
     QVERIFY2(std::abs(drawn.height() - PrintPage::drawingSize.height()) <= 2, qPrintable(QString::number(drawn.height())));
     QVERIFY(drawn.left() < sheet.width() / 4 && drawn.top() < sheet.height() / 4);
 
-    for (const QPointF fraction : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.75, 0.75), QPointF(0.25, 0.75)}) {
+    for (const QPointF fraction : quadrantCentres) {
         const QPoint at(drawn.left() + int(fraction.x() * drawn.width()), drawn.top() + int(fraction.y() * drawn.height()));
         const QRgb pixel = sheet.pixel(at);
-        QVERIFY2(closeTo(pixel, quadrantColourAt(fraction)),
+        QVERIFY2(closeTo(pixel, pageColourAt(fraction)),
                  qPrintable(QStringLiteral("at (%1, %2): %3").arg(at.x()).arg(at.y()).arg(pixel, 8, 16)));
     }
 }
@@ -167,12 +177,21 @@ void PrintCups::refusedJobIsReportedAsFailed()
 {
     if (!unavailable_.isEmpty())
         QSKIP(qPrintable(unavailable_));
-    const Run reject = run(QStringLiteral("cupsreject"), {queue});
+    // A queue of its own that refuses jobs, made this process's default, so no other print
+    // on this server is refused meanwhile.
+    const QString refusing = QStringLiteral("CrescentRefusing");
+    const Run add = run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusing, QStringLiteral("-v"),
+                                                    QStringLiteral("file:/dev/null")});
+    QVERIFY2(add.exitCode == 0, qPrintable(add.err));
+    const Run reject = run(QStringLiteral("cupsreject"), {refusing});
     QVERIFY2(reject.exitCode == 0, qPrintable(reject.err));
+    qputenv("PRINTER", refusing.toLatin1());
+
     WindowFixture f;
     f.ui().PrintButton->click();
     const bool failed = statusShows(f.window(), QStringLiteral("PRINT FAILED"));
-    run(QStringLiteral("cupsaccept"), {queue});
+    qunsetenv("PRINTER");
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), refusing});
     QVERIFY(failed);
     QVERIFY(f.ui().PrintButton->isEnabled());
 }

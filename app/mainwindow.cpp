@@ -50,14 +50,14 @@ MainWindow::MainWindow()
     QWidget* previous = nullptr;
     for (const char* name : order) {
         auto* widget = findChild<QWidget*>(QString::fromUtf8(name));
-        if (!widget || qobject_cast<QLabel*>(widget) || qobject_cast<PictureSurface*>(widget))
-            continue;  // labels and picture areas never take the focus
+        if (!widget || qobject_cast<QLabel*>(widget))
+            continue;  // labels never take the focus
+        if (qobject_cast<PictureSurface*>(widget))
+            widget->setFocusPolicy(Qt::StrongFocus);  // picture areas are stops of the tab order
         if (previous)
             setTabOrder(previous, widget);
         previous = widget;
     }
-    for (PictureSurface* surface : findChildren<PictureSurface*>())
-        surface->setFocusPolicy(Qt::NoFocus);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.

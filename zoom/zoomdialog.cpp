@@ -36,6 +36,7 @@ ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
+    Zoommag->setFocus();  // the text box takes the focus first
 
     connect(Zoomlevel, &QScrollBar::valueChanged, this, &ZoomDialog::onZoomlevelChange);
     connect(Zoombutton, &QPushButton::clicked, this, &ZoomDialog::onZoombuttonClick);

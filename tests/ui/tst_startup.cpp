@@ -168,8 +168,9 @@ void tst_Startup::tabOrderStartsAtDir1()
     f.showAndActivate();
     const auto& ui = f.ui();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui.Dir1));
-    const QList<QWidget*> expected = {ui.Dir1, ui.Drive1, ui.File1, ui.Text1, ui.Loadbutton, ui.Dboost,
-                                      ui.Mboost, ui.Boostreset, ui.Display, ui.Bboost, ui.Falserainbow};
+    const QList<QWidget*> expected = {ui.Dir1,     ui.Drive1, ui.File1,    ui.Text1,      ui.Loadbutton, ui.Picture1,
+                                      ui.Picture3, ui.Dboost, ui.Mboost,   ui.Boostreset, ui.LStext,     ui.LSTopbar,
+                                      ui.LSBotbar, ui.Display, ui.Bboost,  ui.Falserainbow};
     QList<QWidget*> chain;
     QWidget* w = ui.Dir1;
     for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
@@ -177,6 +178,14 @@ void tst_Startup::tabOrderStartsAtDir1()
             chain << w;
     }
     QCOMPARE(chain, expected);
+
+    // The zoom dialog's text box takes its focus first.
+    ZoomDialog& dialog = f.window().zoomDialog();
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Zoommag));
+    dialog.onZoomcancelClick();
 }
 
 void tst_Startup::writesZlevelAtStartup()

@@ -1,36 +1,14 @@
 // BM_ColourTable/<scheme>: one scheme's table build. BM_Colorbar: the colour bar repainted
 // from the table, as the range bars do it. BM_Boostcurve: the curve redrawn, as the boosts do.
-#include "app/mainwindow.h"
 #include "display/colourschemes.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "scratchwindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 using namespace crescent;
 
 namespace {
-
-// A main window started in a scratch directory, so its zlevel.ccd lands there.
-class ScratchWindow {
-public:
-    ScratchWindow()
-    {
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        window_ = std::make_unique<MainWindow>();
-        QDir::setCurrent(previous);
-    }
-    MainWindow& operator*() { return *window_; }
-    MainWindow* operator->() { return window_.get(); }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<MainWindow> window_;
-};
 
 template <typename Build>
 void tableBenchmark(benchmark::State& state, Build build)
@@ -59,17 +37,17 @@ BENCHMARK_CAPTURE(tableBenchmark, FalseTricolor, tricolour)->Name("BM_ColourTabl
 static void BM_Colorbar(benchmark::State& state)
 {
     ScratchWindow window;
-    window->onFalserainbowClick();
+    window.window().onFalserainbowClick();
     for (auto _ : state)
-        window->Paintcolorbar();
+        window.window().Paintcolorbar();
 }
 BENCHMARK(BM_Colorbar);
 
 static void BM_Boostcurve(benchmark::State& state)
 {
     ScratchWindow window;
-    window->state().boosts = {0.5, -0.3, 1};
+    window.window().state().boosts = {0.5, -0.3, 1};
     for (auto _ : state)
-        window->Boostcurve();
+        window.window().Boostcurve();
 }
 BENCHMARK(BM_Boostcurve);

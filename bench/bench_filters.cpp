@@ -1,42 +1,23 @@
 // BM_Filter/<kernel>: one Use Filter command, the whole filter pass with its drawing.
 // BM_MakePerm, BM_CancelFilt: the two commands that end a preview.
-#include "app/mainwindow.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "scratchwindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 namespace {
 
-// A main window started in a scratch directory (it writes zlevel.ccd there), holding a
-// textured image that has been displayed once.
-class FilterBench {
+// A scratch main window holding a textured image that has been displayed once.
+class FilterBench : public ScratchWindow {
 public:
     FilterBench()
     {
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        window_ = std::make_unique<MainWindow>();
-        auto& imgdata = window_->state().imgdata;
+        auto& imgdata = state().imgdata;
         for (int y = 0; y <= crescent::lastRow; ++y)
             for (int x = 0; x <= crescent::lastColumn; ++x)
                 imgdata.at(x, y) = (x * 97 + y * 211) % 65536;
-        window_->displayPass();
+        window().displayPass();
     }
-    ~FilterBench()
-    {
-        window_.reset();
-        QDir::setCurrent(previous_);
-    }
-    MainWindow& window() { return *window_; }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void BM_Filter(benchmark::State& state, int filtmode)

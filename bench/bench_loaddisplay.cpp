@@ -1,8 +1,7 @@
 // BM_Load: the whole load of an image file; BM_DisplayPass/<magnification>: the display
 // pass on Picture1 and the print page.
-#include "app/application.h"
-#include "app/mainwindow.h"
 #include "image/starfield.h"
+#include "scratchwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,30 +15,6 @@
 #include <random>
 
 namespace {
-
-// A window in a temporary current directory, where its zlevel.ccd lands.
-class BenchWindow {
-public:
-    BenchWindow()
-    {
-        crescent::setUpApplication();
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        window_ = std::make_unique<MainWindow>();
-    }
-    ~BenchWindow()
-    {
-        window_.reset();
-        QDir::setCurrent(previous_);
-    }
-    MainWindow& window() { return *window_; }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-    std::unique_ptr<MainWindow> window_;
-};
 
 // A full 375 x 242 image of 5-digit values, tab-separated, CR LF line ends.
 QByteArray fullImageText()
@@ -60,7 +35,7 @@ QByteArray fullImageText()
 
 static void BM_Load(benchmark::State& state)
 {
-    BenchWindow bench;
+    ScratchWindow bench;
     QString name = qEnvironmentVariable("CRESCENT_BENCH_FILE");
     if (name.isEmpty()) {
         name = bench.path(QStringLiteral("full.dat"));
@@ -83,7 +58,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 // power for each distinct value.
 static void displayPassOver(benchmark::State& state, const crescent::ImageGrid& image)
 {
-    BenchWindow bench;
+    ScratchWindow bench;
     crescent::WindowState& s = bench.window().state();
     s.imgdata = image;
     s.boosts = {0.3, -0.2, 0.4};

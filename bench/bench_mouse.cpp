@@ -1,32 +1,23 @@
 // BM_MouseMove: one pointer movement inside the grid: the readout boxes, the curve
 // repainted and the value marked on it.
-#include "app/mainwindow.h"
+#include "scratchwindow.h"
 #include "ui/picturesurface.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 static void BM_MouseMove(benchmark::State& state)
 {
-    // Start-up writes zlevel.ccd into the current directory.
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    {
-        MainWindow form1;
-        for (int y = 0; y < 242; ++y)
-            for (int x = 0; x < 375; ++x)
-                form1.state().imgdata.at(x, y) = 170.0 * x + y;
-        PictureSurface* picture1 = form1.controls().Picture1;
-        double x = 0;
-        for (auto _ : state) {
-            emit picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, x, 120.25);
-            x = x < 374 ? x + 1.5 : 0;
-        }
-        benchmark::DoNotOptimize(form1.controls().Picture3->image().constBits());
+    ScratchWindow scratch;
+    MainWindow& form1 = scratch.window();
+    for (int y = 0; y < 242; ++y)
+        for (int x = 0; x < 375; ++x)
+            form1.state().imgdata.at(x, y) = 170.0 * x + y;
+    PictureSurface* picture1 = form1.controls().Picture1;
+    double x = 0;
+    for (auto _ : state) {
+        emit picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, x, 120.25);
+        x = x < 374 ? x + 1.5 : 0;
     }
-    QDir::setCurrent(previous);
+    benchmark::DoNotOptimize(form1.controls().Picture3->image().constBits());
 }
 BENCHMARK(BM_MouseMove);

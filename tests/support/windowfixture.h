@@ -1,56 +1,17 @@
 #pragma once
-// A main window started in a fresh temporary directory, as the program starts: the
-// current directory is where zlevel.ccd lands.
+// The scratch main window of a test, with what the window tests share.
 
-#include "app/application.h"
-#include "app/mainwindow.h"
+#include "scratchwindow.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-class WindowFixture {
+class WindowFixture : public ScratchWindow {
 public:
-    WindowFixture()
-    {
-        crescent::setUpApplication();
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        window_ = std::make_unique<MainWindow>();
-    }
-    ~WindowFixture()
-    {
-        window_.reset();
-        QDir::setCurrent(previous_);
-    }
-
-    MainWindow& window() { return *window_; }
-    const Form1Controls& ui() const { return window_->controls(); }
-    crescent::WindowState& state() { return window_->state(); }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
     // Shows the window and waits until it is active, as after start-up.
     void showAndActivate()
     {
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window().show();
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
     }
-
-    // Writes a small file into the temporary directory and returns its full name.
-    QString writeFile(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(dir_.filePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return file.fileName();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-    std::unique_ptr<MainWindow> window_;
 };

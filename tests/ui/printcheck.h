@@ -1,6 +1,5 @@
 #pragma once
-// Helpers shared by the print-out tests: what the status line says, and a page drawing
-// whose parts can be told apart once printed.
+// Shared by the print-out tests: a page drawing whose parts can be told apart once printed.
 
 #include "app/mainwindow.h"
 #include "print/printpage.h"
@@ -11,20 +10,6 @@
 #include <QImage>
 
 namespace printcheck {
-
-// True when the status line shows exactly this text, as showStatus writes it.
-inline bool statusShows(const MainWindow& window, const QString& text)
-{
-    const PictureSurface& status = *window.controls().LStext;
-    PictureSurface expected;
-    expected.setFont(status.font());
-    expected.setBackColor(QColor::fromRgb(status.backColor()));
-    expected.setForeColor(QColor::fromRgb(status.foreColor()));
-    expected.setInsideSize(status.insideSize());
-    expected.cls();
-    expected.print(text);
-    return status.image() == expected.image();
-}
 
 // The four quadrants of the page, clockwise from the top left.
 inline const QRgb quadrantColours[4] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 160, 0)};

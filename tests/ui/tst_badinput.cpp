@@ -1,5 +1,6 @@
 // Bad input through the real main window: the program stays responsive, the status line says
 // what went wrong, and the image, the settings and the picture stay as they were.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "app/numbers.h"
@@ -28,19 +29,6 @@
 using namespace crescent;
 
 namespace {
-
-// True when the status line shows exactly `text`, as printed on a cleared line.
-bool statusShows(const PictureSurface& status, const QString& text)
-{
-    PictureSurface expected(nullptr, false);
-    expected.setInsideSize(status.insideSize());
-    expected.setFont(status.font());
-    expected.setBackColor(QColor::fromRgb(status.backColor()));
-    expected.setForeColor(QColor::fromRgb(status.foreColor()));
-    expected.cls();
-    expected.print(text);
-    return expected.image() == status.image();
-}
 
 // What bad input must leave alone.
 struct Kept {
@@ -113,7 +101,7 @@ void loadEarlierImageAndSettings(WindowFixture& f)
     f.ui().Mboost->setValue(-20);
     f.state().zoomfac = 2;
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
 // Writes a file whose name may be any bytes, which QFile cannot name.
@@ -299,17 +287,17 @@ void tst_BadInput::fileInput()
     QTest::mouseClick(f.ui().Loadbutton, Qt::LeftButton);
     QVERIFY(f.ui().Picture1->image() == before.picture);
     if (status == QStringLiteral("CANNOT OPEN FILE")) {
-        QVERIFY(statusShows(*f.ui().LStext, status));
+        QVERIFY(statusShows(f.window(), status));
         const QString tip = f.ui().LStext->toolTip();
         QVERIFY2(tip.startsWith(QStringLiteral("CANNOT OPEN ") + shownName(full) + QStringLiteral(": ")), qPrintable(tip));
         QVERIFY2(tip.contains(reason), qPrintable(tip));
         verifyKept(f, before);
     } else {
         if (status.isEmpty())  // bytes of no set layout: whichever of the two the rows and fields give
-            QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("LOAD OK")) ||
-                    statusShows(*f.ui().LStext, QStringLiteral("LOAD OK - CROPPED")));
+            QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")) ||
+                    statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
         else
-            QVERIFY(statusShows(*f.ui().LStext, status));
+            QVERIFY(statusShows(f.window(), status));
         QCOMPARE(f.ui().Darkest->value(), 0);
         QCOMPARE(f.ui().Brightest->value(), 1000);
         QCOMPARE(f.state().darkval, 0.0);
@@ -331,7 +319,7 @@ void tst_BadInput::fileInput()
     }
     // Still answering: the next display pass runs as ever.
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
 void tst_BadInput::contourCount_data()
@@ -364,9 +352,9 @@ void tst_BadInput::contourCount()
         f.ui().numlevels->clear();
     QVERIFY(f.state().colortab == contourBands(static_cast<std::int16_t>(contstep)));
     QVERIFY(f.ui().Picture1->image() == picture);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
 void tst_BadInput::extremeValuesDisplay_data()
@@ -395,7 +383,7 @@ void tst_BadInput::extremeValuesDisplay()
         f.state().zoomx = 187;
         f.state().zoomy = 121;
         QTest::mouseClick(f.ui().Display, Qt::LeftButton);
-        QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+        QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
         QCOMPARE(f.ui().Picture1->image().pixel(50, 50), expected);
     }
 }
@@ -437,21 +425,21 @@ void tst_BadInput::extremeValuesThroughFilters()
     }
     f.ui().Text1->setText(f.writeFile(QStringLiteral("extreme.dat"), text));
     QTest::mouseClick(f.ui().Loadbutton, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("LOAD OK")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
     QCOMPARE(f.state().imgdata.at(187, 121), parsenum(std::string_view(field.constData(), std::size_t(field.size()))));
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
     f.window().findChild<QCheckBox*>(filter)->setChecked(true);
     QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("Filter finished")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
     const std::int32_t filtered = f.state().filtdata.at(187, 121);
     if (centre >= 0)
         QCOMPARE(filtered, centre);
     QVERIFY(filtered >= 0 && filtered <= 65535);
     QTest::mouseClick(f.ui().MakePerm, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("Filter permanent")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("Filter permanent")));
     QCOMPARE(f.state().imgdata.at(187, 121), double(filtered));
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
-    QVERIFY(statusShows(*f.ui().LStext, QStringLiteral("IMAGE FINISHED")));
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
 QTEST_MAIN(tst_BadInput)

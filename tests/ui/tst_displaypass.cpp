@@ -1,4 +1,5 @@
 // The display pass on Picture1 and the print page, and plotpix.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "display/plotpix.h"
@@ -30,16 +31,6 @@ QRgb greyOf(int level)
 {
     const int grey = toInt32(level * 255.0 / 1000);
     return qRgb(grey, grey, grey);
-}
-
-bool isBlank(const PictureSurface& surface)
-{
-    const QImage image = surface.image();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != surface.backColor())
-                return false;
-    return true;
 }
 
 // A value whose level (full range, no boost) differs from its neighbours' cells.

@@ -1,4 +1,5 @@
 // The filter check boxes, the preview with its lock, and the two commands that end it.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "display/plotpix.h"
@@ -52,15 +53,6 @@ QString tickedBoxes(const Form1Controls& ui)
         if (filterBox->isChecked())
             ticked << filterBox->objectName();
     return ticked.join(u',');
-}
-
-// True when the status line shows exactly `text` as its one message: printing it again
-// onto a cleared line changes no pixel.
-bool statusShows(MainWindow& window, const QString& text)
-{
-    const QImage shown = window.controls().LStext->image().copy();
-    window.showStatus(text);
-    return window.controls().LStext->image() == shown;
 }
 
 // A ramp with a few bright and dark spots, so every filter changes it.

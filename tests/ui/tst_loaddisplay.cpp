@@ -1,4 +1,5 @@
 // Choosing a file, loading it through Load Image and drawing it.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "app/levelrule.h"
@@ -18,22 +19,6 @@
 using namespace crescent;
 
 namespace {
-
-bool isBlank(const PictureSurface& surface)
-{
-    const QImage image = surface.image();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != surface.backColor())
-                return false;
-    return true;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void loadFile(WindowFixture& f, const QString& name)
 {

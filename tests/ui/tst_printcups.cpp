@@ -1,5 +1,6 @@
 // A real print through a local CUPS server to a PDF queue, checked by the pixels of the PDF.
 #include "printcheck.h"
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "print/printpage.h"

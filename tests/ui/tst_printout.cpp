@@ -1,5 +1,6 @@
 // The print page as it is sent to paper, and pressing Print with no printer to send it to.
 #include "printcheck.h"
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "print/pagerender.h"

@@ -1,5 +1,6 @@
 // The mouse over the image: pixel readout, click-set, the range message, the zoom
 // request, and the zoom dialog's round trip through zlevel.ccd.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "app/numbers.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr QRgb green = qRgb(0, 255, 0);
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 int greenPixels(const PictureSurface& surface)
 {
     const QImage& image = surface.image();
@@ -33,20 +28,6 @@ int greenPixels(const PictureSurface& surface)
         for (int x = 0; x < image.width(); ++x)
             count += image.pixel(x, y) == green;
     return count;
-}
-
-// Whether a surface shows exactly these lines, printed from its top-left corner.
-bool showsLines(const PictureSurface& surface, const QStringList& lines)
-{
-    PictureSurface expected;
-    expected.setFont(surface.font());
-    expected.setInsideSize(surface.insideSize());
-    expected.setBackColor(QColor::fromRgb(surface.backColor()));
-    expected.setForeColor(QColor::fromRgb(surface.foreColor()));
-    expected.cls();
-    for (const QString& line : lines)
-        expected.print(line);
-    return expected.image() == surface.image();
 }
 
 void movePointer(WindowFixture& f, double x, double y)

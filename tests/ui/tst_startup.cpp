@@ -1,5 +1,6 @@
 // The main window as it starts: layout, start values, zlevel.ccd, activation and the
 // window background.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "app/zlevelfile.h"
@@ -17,22 +18,6 @@
 #include <QTest>
 
 namespace {
-
-bool isBlank(const PictureSurface& surface)
-{
-    const QImage& image = surface.image();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != surface.backColor())
-                return false;
-    return true;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 

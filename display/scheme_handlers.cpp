@@ -75,12 +75,12 @@ void MainWindow::Paintcolorbar()
     // The bar is painted from its right end to its left, so where several positions share a
     // pixel column the leftmost one shows: draw just that one.
     PictureSurface& bar = *ui.Colorbar;
-    int lastColumn = -1;
+    int drawnColumn = -1;
     for (int x = 0; x <= maxLevel; ++x) {
         const int column = bar.pixelColumn(x);
-        if (column == lastColumn)
+        if (column == drawnColumn)
             continue;
-        lastColumn = column;
+        drawnColumn = column;
         const Colour c = colourBarColumn(state_.colortab, x, state_.darkval, state_.brightval);
         bar.line(x, 0, x, 6, qRgb(redOf(c), greenOf(c), blueOf(c)));
     }

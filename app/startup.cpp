@@ -1,8 +1,8 @@
 // Start-up, activation, the status line and the closing step of the main window.
 #include "app/mainwindow.h"
 
-#include "app/zlevelfile.h"
-#include "display/colortable.h"
+#include "core/zlevelfile.h"
+#include "core/colortable.h"
 #include "ui/picturesurface.h"
 #include "zoom/magnification.h"
 

@@ -2,9 +2,9 @@
 // Everything the main window's handlers share, with its start-up values. Loop counters
 // and other scratch values of a single handler are locals of that handler instead.
 
-#include "app/levelrule.h"
-#include "display/colortable.h"
-#include "image/imagegrid.h"
+#include "core/levelrule.h"
+#include "core/colortable.h"
+#include "core/imagegrid.h"
 
 #include <cstdint>
 #include <random>

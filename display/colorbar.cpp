@@ -1,6 +1,6 @@
 #include "display/colorbar.h"
 
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 
 #include <cmath>
 

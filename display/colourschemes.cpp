@@ -1,7 +1,7 @@
 #include "display/colourschemes.h"
 
-#include "app/levelrule.h"
-#include "app/numbers.h"
+#include "core/levelrule.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The display pass.
 #include "app/mainwindow.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "display/levelcache.h"
 #include "display/plotpix.h"
-#include "display/progressmarks.h"
+#include "ui/progressmarks.h"
 #include "display/view.h"
 #include "print/printpage.h"
 #include "ui/picturesurface.h"

@@ -3,7 +3,7 @@
 // images hold only such values, and the rule's gain costs a sine, a cosine and a power.
 // Other values go through the rule every time. Levels are exactly valueToLevel's.
 
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 
 #include <bit>
 #include <cstdint>

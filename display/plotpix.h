@@ -3,9 +3,9 @@
 // path compiles into the pass's loop. Include this where plotpix is called.
 
 #include "app/mainwindow.h"
-#include "display/colortable.h"
+#include "core/colortable.h"
 #include "display/levelcache.h"
-#include "image/imagegrid.h"
+#include "core/imagegrid.h"
 
 #include <QRgb>
 

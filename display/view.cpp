@@ -1,6 +1,6 @@
 #include "display/view.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 

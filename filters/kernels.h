@@ -3,8 +3,8 @@
 // per call, and reports every cell right after storing it so the caller can draw it.
 // imgdata is only read, and the outermost rows and columns of filtdata are never written.
 
-#include "app/numbers.h"
-#include "image/imagegrid.h"
+#include "core/numbers.h"
+#include "core/imagegrid.h"
 
 #include <memory>
 #include <type_traits>

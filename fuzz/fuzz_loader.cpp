@@ -3,7 +3,7 @@
 // flag and the progress reports agree with the rows and fields seen, and the grid is the
 // one a plain character-by-character reading of the same bytes gives.
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "image/imageloader.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Text-to-number and number-to-text: parsenum against a plain reading of the same grammar by
 // the C library, the integer roundings, and plainDecimal read back by parsenum.
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Choosing and loading an image file.
 #include "app/mainwindow.h"
 
-#include "display/progressmarks.h"
-#include "image/filenames.h"
+#include "ui/progressmarks.h"
+#include "ui/filenames.h"
 #include "image/imageloader.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"

@@ -1,6 +1,6 @@
 #include "image/imageloader.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <array>

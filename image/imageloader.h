@@ -5,7 +5,7 @@
 // and what follows the last separator is dropped. The file may come in blocks of any
 // size; the grid is not cleared first.
 
-#include "image/imagegrid.h"
+#include "core/imagegrid.h"
 
 #include <cstdint>
 #include <string_view>

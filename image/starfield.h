@@ -2,7 +2,7 @@
 // A synthetic CCD star field, and the image file text of a grid: the sample images are
 // made with these, and the benchmarks draw a realistic image with them.
 
-#include "image/imagegrid.h"
+#include "core/imagegrid.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The boost curve: the blended boost exponent sampled at 101 points across the range.
 
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 
 #include <array>
 

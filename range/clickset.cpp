@@ -1,7 +1,7 @@
 #include "range/clickset.h"
 
-#include "app/levelrule.h"
-#include "app/numbers.h"
+#include "core/levelrule.h"
+#include "core/numbers.h"
 
 namespace crescent {
 

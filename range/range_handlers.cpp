@@ -1,7 +1,7 @@
 // The display range scroll bars and the brightness boosts.
 #include "app/mainwindow.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"
 

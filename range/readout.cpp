@@ -1,7 +1,7 @@
 #include "range/readout.h"
 
-#include "app/numbers.h"
-#include "image/imagegrid.h"
+#include "core/numbers.h"
+#include "core/imagegrid.h"
 
 namespace crescent {
 

@@ -1,8 +1,8 @@
 // Everything the mouse does over the image: readout, click-set, range message, zoom request.
 #include "app/mainwindow.h"
 
-#include "app/numbers.h"
-#include "app/zlevelfile.h"
+#include "core/numbers.h"
+#include "core/zlevelfile.h"
 #include "range/clickset.h"
 #include "range/readout.h"
 #include "ui/picturesurface.h"

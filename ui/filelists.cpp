@@ -1,6 +1,6 @@
 #include "ui/filelists.h"
 
-#include "image/filenames.h"
+#include "ui/filenames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "zoom/magnification.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 namespace crescent {
 

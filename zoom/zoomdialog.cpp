@@ -1,8 +1,8 @@
 #include "zoom/zoomdialog.h"
 
 #include "app/mainwindow.h"
-#include "app/numbers.h"
-#include "app/zlevelfile.h"
+#include "core/numbers.h"
+#include "core/zlevelfile.h"
 #include "ui/layout.h"
 #include "zoom/magnification.h"
 

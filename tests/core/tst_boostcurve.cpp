@@ -1,5 +1,5 @@
 // The boost gain, the curve's points and the value-to-level rule built on them.
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 #include "range/boostcurve.h"
 
 #include <QTest>

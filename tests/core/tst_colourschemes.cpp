@@ -1,5 +1,5 @@
 // The colour schemes' tables, the contour band width and the colour bar's columns.
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 #include "display/colorbar.h"
 #include "display/colourschemes.h"
 

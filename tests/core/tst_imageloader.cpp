@@ -2,7 +2,7 @@
 #include "image/imageloader.h"
 #include "image/starfield.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <QTest>
 

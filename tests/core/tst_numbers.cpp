@@ -1,5 +1,5 @@
 // Reading numbers from text, rounding into integers and writing numbers back as text.
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The magnification file: its bytes, and reading it back whatever it holds.
-#include "app/zlevelfile.h"
+#include "core/zlevelfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "print/printpage.h"
 #include "ui/picturesurface.h"
 
-#include "image/imagegrid.h"
+#include "core/imagegrid.h"
 
 #include <QImage>
 

@@ -3,9 +3,9 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "display/colourschemes.h"
-#include "image/filenames.h"
+#include "ui/filenames.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 

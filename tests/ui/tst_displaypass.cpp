@@ -4,9 +4,9 @@
 
 #include "display/plotpix.h"
 
-#include "app/numbers.h"
-#include "display/colortable.h"
-#include "display/progressmarks.h"
+#include "core/numbers.h"
+#include "core/colortable.h"
+#include "ui/progressmarks.h"
 #include "print/printpage.h"
 #include "ui/picturesurface.h"
 

@@ -4,7 +4,7 @@
 
 #include "display/plotpix.h"
 
-#include "display/colortable.h"
+#include "core/colortable.h"
 #include "filters/kernels.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"

@@ -2,8 +2,8 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "app/levelrule.h"
-#include "app/zlevelfile.h"
+#include "core/levelrule.h"
+#include "core/zlevelfile.h"
 #include "display/colourschemes.h"
 #include "image/starfield.h"
 #include "ui/filelists.h"

@@ -3,8 +3,8 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "app/numbers.h"
-#include "app/zlevelfile.h"
+#include "core/numbers.h"
+#include "core/zlevelfile.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 

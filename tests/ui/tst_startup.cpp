@@ -3,7 +3,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "app/zlevelfile.h"
+#include "core/zlevelfile.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"

@@ -1,6 +1,6 @@
-#include "app/levelrule.h"
+#include "core/levelrule.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 

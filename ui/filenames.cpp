@@ -1,4 +1,4 @@
-#include "image/filenames.h"
+#include "ui/filenames.h"
 
 namespace crescent {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/zlevelfile.h"
+#include "core/zlevelfile.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 #include <charconv>
 #include <cmath>

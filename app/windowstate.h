@@ -5,22 +5,13 @@
 #include "core/levelrule.h"
 #include "core/colortable.h"
 #include "core/imagegrid.h"
+#include "display/view.h"
 
 #include <cstdint>
 #include <random>
 #include <string>
 
 namespace crescent {
-
-// The part of the image a display pass draws, in image columns and rows.
-struct View {
-    double viewleft = 0;
-    double viewright = lastColumn;
-    double viewtop = 0;
-    std::int16_t viewbottom = lastRow;
-    double viewwidth = 0;
-    double viewheight = 0;
-};
 
 struct WindowState {
     ImageGrid imgdata;    // the image

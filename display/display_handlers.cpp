@@ -31,15 +31,6 @@ LevelCache& levelsFor(std::unique_ptr<LevelCache>& levels, const WindowState& st
     return *levels;
 }
 
-// Any magnification from 1 up gives a view of at most the area's size; this only keeps an
-// absurd centre or size from turning the loops endless.
-bool walkable(const View& view)
-{
-    const auto sane = [](double v) { return std::isfinite(v) && std::abs(v) < 1e9; };
-    return sane(view.viewleft) && sane(view.viewright) && sane(view.viewtop)
-        && view.viewright - view.viewleft < 1e6 && view.viewbottom - view.viewtop < 1e6;
-}
-
 // One axis of the view walk: the positions a loop from `first` in steps of 1 visits while
 // it stays <= `last` (fractions and all), the grid cell each picks (-1 outside the grid:
 // the test is on the unrounded position), and where a one-pixel dot lands on each surface.

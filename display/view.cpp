@@ -33,4 +33,11 @@ std::int32_t drawWidthFor(float zoomfac)
     return toInt32(std::pow(static_cast<double>(zoomfac), 1.2));
 }
 
+bool walkable(const View& view)
+{
+    const auto sane = [](double v) { return std::isfinite(v) && std::abs(v) < 1e9; };
+    return sane(view.viewleft) && sane(view.viewright) && sane(view.viewtop)
+        && view.viewright - view.viewleft < 1e6 && view.viewbottom - view.viewtop < 1e6;
+}
+
 }  // namespace crescent

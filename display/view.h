@@ -2,11 +2,21 @@
 // The part of the image a display pass shows, and the pen width it draws with, worked out
 // from the magnification, the chosen centre and the image area's start-up size.
 
-#include "app/windowstate.h"
+#include "core/imagegrid.h"
 
 #include <cstdint>
 
 namespace crescent {
+
+// The part of the image a display pass draws, in image columns and rows.
+struct View {
+    double viewleft = 0;
+    double viewright = lastColumn;
+    double viewtop = 0;
+    std::int16_t viewbottom = lastRow;
+    double viewwidth = 0;
+    double viewheight = 0;
+};
 
 // Magnification 1 shows the whole grid in the whole area; any other shows
 // fullwidth / zoomfac by fullheight / zoomfac around (zoomx, zoomy). The width is held in
@@ -15,5 +25,9 @@ View viewFor(float zoomfac, double zoomx, float zoomy, float fullwidth, double f
 
 // DrawWidth: zoomfac to the power 1.2, rounded to whole pixels (halves to even).
 std::int32_t drawWidthFor(float zoomfac);
+
+// Whether a pass can walk the view. Any magnification from 1 up gives a view of at most the
+// area's size; this only keeps an absurd centre or size from turning the loops endless.
+bool walkable(const View& view);
 
 }  // namespace crescent

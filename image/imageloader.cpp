@@ -413,8 +413,8 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 continue;
             }
         }
-        for (std::uint64_t marks = marksOf(scan).nonDigits; marks != 0; marks &= marks - 1) {
-            const char* const mark = scan + std::countr_zero(marks);
+        for (std::uint64_t ends = marksOf(scan).nonDigits; ends != 0; ends &= ends - 1) {
+            const char* const mark = scan + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(mark - field);
             if (*mark == '\t' && length - 1 < 15 && row != nullptr && x <= lastColumn) {
                 row[x++] = static_cast<double>(wholeNumber(field, length));

@@ -1,23 +1,27 @@
 #include "app/mainwindow.h"
 
-#include "display/levelcache.h"
-#include "display/plotpix.h"
+#include "display/displayhandlers.h"
+#include "display/schemehandlers.h"
+#include "filters/filterhandlers.h"
+#include "print/printhandlers.h"
 #include "print/printpage.h"
+#include "range/rangehandlers.h"
+#include "range/readouthandlers.h"
 #include "ui/filelists.h"
 #include "ui/icon.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+using namespace crescent;
 
 namespace {
 
@@ -25,30 +29,78 @@ namespace {
 constexpr QSize clientSize(635, 465);
 constexpr QPoint screenPosition(105 / 15, 525 / 15);
 
+Form1Controls buildLayout(QWidget& form)
+{
+    form.setObjectName(QStringLiteral("Form1"));
+    form.setWindowTitle(QStringLiteral("Crescent CCD Viewer"));
+    form.setWindowIcon(crescentIcon());
+    form.setFont(layout::fontFor(layout::Font::Default));
+    QPalette colours = form.palette();
+    colours.setColor(QPalette::Window, QColor(224, 224, 224));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    form.setPalette(colours);
+    form.setAutoFillBackground(true);
+    form.setCursor(Qt::CrossCursor);
+    form.resize(clientSize);
+    form.move(screenPosition);
+    layout::build(layout::form1::controls(), &form);
+    return findForm1Controls(form);
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
+    : ui(buildLayout(*this))
+    , status_(*ui.LStext)
+    , magnification_(state_.zoom.zoomfac, status_)
+    , ccdPrint_(std::make_unique<PrintPage>())
+    , ccdZoom_(std::make_unique<ZoomDialog>(magnification_))
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Crescent CCD Viewer"));
-    setWindowIcon(crescentIcon());
-    setFont(layout::fontFor(layout::Font::Default));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(224, 224, 224));
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setCursor(Qt::CrossCursor);
-    resize(clientSize);
-    move(screenPosition);
-
-    layout::build(layout::form1::controls(), this);
-    findControls();
     // The option rows below the contour count overlap its box; keep the count readable.
     ui.numlevels->raise();
-    const auto order = layout::form1::tabOrder();
+    setTabOrderFromLayout();
+    ui.Dir1->setFocus();
+
+    // The lists start on the process's current directory.
+    ui.Dir1->setPath(QDir::currentPath());
+    ui.File1->setPattern(QStringLiteral("*.dat"));
+    ui.File1->setPath(ui.Dir1->path());
+
+    schemes_ = std::make_unique<SchemeHandlers>(
+        SchemeControls{ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.numlevels, ui.Falserandom, ui.Falserainbow,
+                       ui.FalseTricolor, ui.Colorbar},
+        state_.colortab, state_.range);
+    range_ = std::make_unique<RangeHandlers>(
+        RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3},
+        state_.range, *schemes_);
+    display_ = std::make_unique<DisplayHandlers>(
+        DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
+        state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
+    filters_ = std::make_unique<FilterHandlers>(filterControlsOf(ui), status_, state_.imgdata, state_.filtdata,
+                                                *display_);
+    readout_ = std::make_unique<ReadoutHandlers>(
+        ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
+                        ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
+        state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
+    files_ = std::make_unique<FileHandlers>(
+        FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
+        state_.imgdata, static_cast<LoadResets&>(*this));
+    print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
+
+    connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
+    connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
+    connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);
+    connect(ccdZoom_.get(), &ZoomDialog::activated, this, &MainWindow::noteOtherWindowActive);
+
+    Form_Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setTabOrderFromLayout()
+{
     QWidget* previous = nullptr;
-    for (const char* name : order) {
+    for (const char* name : layout::form1::tabOrder()) {
         auto* widget = findChild<QWidget*>(QString::fromUtf8(name));
         if (!widget || qobject_cast<QLabel*>(widget))
             continue;  // labels never take the focus
@@ -58,48 +110,30 @@ MainWindow::MainWindow()
             setTabOrder(previous, widget);
         previous = widget;
     }
-    ui.Dir1->setFocus();
-
-    // The lists start on the process's current directory.
-    ui.Dir1->setPath(QDir::currentPath());
-    ui.File1->setPattern(QStringLiteral("*.dat"));
-    ui.File1->setPath(ui.Dir1->path());
-
-    ccdZoom_ = std::make_unique<ZoomDialog>(*this);
-    ccdPrint_ = std::make_unique<PrintPage>();
-
-    connectFileHandlers();
-    connectDisplayHandlers();
-    connectSchemeHandlers();
-    connectFilterHandlers();
-    connectRangeHandlers();
-    connectReadoutHandlers();
-    connectPrintHandlers();
-
-    Form_Load();
 }
 
-MainWindow::~MainWindow() = default;
-
-void MainWindow::findControls()
+void MainWindow::resetForLoad()
 {
-    auto find = [this]<typename T>(T*& handle, const char* name) {
-        handle = findChild<T*>(QString::fromUtf8(name));
-        Q_ASSERT_X(handle, "MainWindow", name);
-    };
-#define CRESCENT_FIND(name) find(ui.name, #name)
-    CRESCENT_FIND(Drive1); CRESCENT_FIND(Dir1); CRESCENT_FIND(File1); CRESCENT_FIND(Label1);
-    CRESCENT_FIND(Text1); CRESCENT_FIND(Loadbutton); CRESCENT_FIND(LSTopbar); CRESCENT_FIND(LSBotbar);
-    CRESCENT_FIND(LStext); CRESCENT_FIND(Display); CRESCENT_FIND(PrintButton); CRESCENT_FIND(Average);
-    CRESCENT_FIND(Blur); CRESCENT_FIND(Crispen); CRESCENT_FIND(Sharpen); CRESCENT_FIND(UseFilter);
-    CRESCENT_FIND(MakePerm); CRESCENT_FIND(CancelFilt); CRESCENT_FIND(Whiteonblack); CRESCENT_FIND(BlackonWhite);
-    CRESCENT_FIND(Contour); CRESCENT_FIND(numlevels); CRESCENT_FIND(Falserandom); CRESCENT_FIND(Falserainbow);
-    CRESCENT_FIND(FalseTricolor); CRESCENT_FIND(Picture1); CRESCENT_FIND(Darkest); CRESCENT_FIND(Colorbar);
-    CRESCENT_FIND(Brightest); CRESCENT_FIND(ClickMax); CRESCENT_FIND(ClickMin); CRESCENT_FIND(labX);
-    CRESCENT_FIND(Xbox); CRESCENT_FIND(labY); CRESCENT_FIND(Ybox); CRESCENT_FIND(labPIXVAL);
-    CRESCENT_FIND(VALUEbox); CRESCENT_FIND(Picture4); CRESCENT_FIND(Picture3); CRESCENT_FIND(Dboost);
-    CRESCENT_FIND(Mboost); CRESCENT_FIND(Bboost); CRESCENT_FIND(Boostreset);
-#undef CRESCENT_FIND
+    ui.Darkest->setValue(0);
+    ui.Brightest->setValue(1000);
+    ui.Whiteonblack->setChecked(true);
+    schemes_->onWhiteonblackClick();
+    range_->onBoostresetClick();
+    state_.zoom.zoomfac = 1;  // zlevel.ccd keeps what it holds until the dialog is used again
+}
+
+void MainWindow::openZoomDialog()
+{
+    ccdZoom_->open(*this);
+    setEnabled(false);
+    magnification_.write(state_.zoom.zoomfac);
+}
+
+void MainWindow::returnFromZoomDialog()
+{
+    setEnabled(true);
+    // Nothing else re-activates the main window where no window manager runs.
+    activateWindow();
 }
 
 bool MainWindow::event(QEvent* event)
@@ -115,6 +149,6 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 {
     // Only the background itself: shapes let clicks through, every control keeps its own.
     if (!childAt(event->position().toPoint()))
-        ui.LStext->cls();
+        status_.clear();
     QWidget::mousePressEvent(event);
 }

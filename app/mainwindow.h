@@ -1,80 +1,31 @@
 #pragma once
-// The main window, Form1: it owns the window-level state and every control. Its handlers
-// live beside the subsystem they belong to (image/, display/, filters/, range/, print/);
-// this class only gathers them.
+// The main window, Form1: it builds its layout, owns the state the subsystems share, creates
+// each subsystem's handlers with the parts of the state and the controls they use, and
+// connects what one subsystem asks of another.
 
 #include "app/windowstate.h"
+#include "image/filehandlers.h"
+#include "ui/form1controls.h"
+#include "ui/statusline.h"
+#include "zoom/magnificationstore.h"
 
 #include <QWidget>
 
-#include <chrono>
 #include <memory>
 
-namespace crescent {
-class LevelCache;
-struct PassDrawing;
-}
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class DirList;
-class DriveList;
-class FileList;
-class PictureSurface;
 class PrintPage;
 class ZoomDialog;
 
-// Typed handles on the controls of the layout, named as laid out.
-struct Form1Controls {
-    DriveList* Drive1;
-    DirList* Dir1;
-    FileList* File1;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QPushButton* Loadbutton;
-    PictureSurface* LSTopbar;
-    PictureSurface* LSBotbar;
-    PictureSurface* LStext;
-    QPushButton* Display;
-    QPushButton* PrintButton;
-    QCheckBox* Average;
-    QCheckBox* Blur;
-    QCheckBox* Crispen;
-    QCheckBox* Sharpen;
-    QPushButton* UseFilter;
-    QPushButton* MakePerm;
-    QPushButton* CancelFilt;
-    QRadioButton* Whiteonblack;
-    QRadioButton* BlackonWhite;
-    QRadioButton* Contour;
-    QLineEdit* numlevels;
-    QRadioButton* Falserandom;
-    QRadioButton* Falserainbow;
-    QRadioButton* FalseTricolor;
-    PictureSurface* Picture1;
-    QScrollBar* Darkest;
-    PictureSurface* Colorbar;
-    QScrollBar* Brightest;
-    QCheckBox* ClickMax;
-    QCheckBox* ClickMin;
-    QLabel* labX;
-    QLineEdit* Xbox;
-    QLabel* labY;
-    QLineEdit* Ybox;
-    QLabel* labPIXVAL;
-    QLineEdit* VALUEbox;
-    PictureSurface* Picture4;
-    PictureSurface* Picture3;
-    QScrollBar* Dboost;
-    QScrollBar* Mboost;
-    QScrollBar* Bboost;
-    QPushButton* Boostreset;
-};
+namespace crescent {
+class DisplayHandlers;
+class FilterHandlers;
+class PrintHandlers;
+class RangeHandlers;
+class ReadoutHandlers;
+class SchemeHandlers;
+}
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private crescent::LoadResets {
     Q_OBJECT
 public:
     MainWindow();
@@ -82,94 +33,46 @@ public:
 
     crescent::WindowState& state() { return state_; }
     const Form1Controls& controls() const { return ui; }
+    StatusLine& statusLine() { return status_; }
     ZoomDialog& zoomDialog() { return *ccdZoom_; }
     PrintPage& printPage() { return *ccdPrint_; }
+    crescent::MagnificationStore& magnification() { return magnification_; }
 
-    // app/: start-up, activation, the status line and the closing step.
+    crescent::FileHandlers& files() { return *files_; }
+    crescent::DisplayHandlers& display() { return *display_; }
+    crescent::SchemeHandlers& schemes() { return *schemes_; }
+    crescent::FilterHandlers& filters() { return *filters_; }
+    crescent::RangeHandlers& range() { return *range_; }
+    crescent::ReadoutHandlers& readout() { return *readout_; }
+    crescent::PrintHandlers& print() { return *print_; }
+
     void Form_Load();
     void Form_Activate();
-    void showStatus(const QString& text);
-    void closingStep();
     // Raises activation the next time Form1 becomes active (another of our windows was).
     void noteOtherWindowActive() { otherWindowWasActive_ = true; }
-
-    // image/: choosing and loading a file.
-    void onDrive1Change();
-    void onDir1Change();
-    void onFile1Click();
-    void onText1Change();
-    void onLoadbuttonClick();
-
-    // display/: the display pass, plotpix, the colour schemes and the colour bar.
-    void onDisplayClick();
-    void displayPass();
-    void plotpix(int x, int y);  // inline, in display/plotpix.h
-    // A filter pass fixes what plotpix draws with for its duration (one-pixel dots only).
-    void beginPassDrawing();
-    void endPassDrawing();
-    void onWhiteonblackClick();
-    void onBlackonWhiteClick();
-    void onContourClick();
-    void onFalserandomClick();
-    void onFalserainbowClick();
-    void onFalseTricolorClick();
-    void onNumlevelsChange();
-    void Paintcolorbar();
-
-    // filters/: the check boxes and the three commands.
-    void onFilterBoxClick(int mode);
-    void onUseFilterClick();
-    void onCancelFiltClick();
-    void onMakePermClick();
-
-    // range/: display range, boosts, readout and click-set.
-    void onDarkestChange();
-    void onBrightestChange();
-    void onDboostChange();
-    void onMboostChange();
-    void onBboostChange();
-    void onBoostresetClick();
-    void Boostcurve();
-    void onPicture1MouseMove(double x, double y);
-    void onPicture1MouseDown(Qt::MouseButton button, double x, double y);
-    void markcurve();
-    void onClickMaxClick();
-    void onClickMinClick();
-    // How long the range message stays; tests shorten it.
-    void setRangeMessageWait(std::chrono::milliseconds wait) { rangeMessageWait_ = wait; }
-
-    // zoom/: writes zlevel.ccd; when it cannot, the magnification is held in memory
-    // (zoomfac) and activation keeps it instead of reading a stale file.
-    bool writeMagnification(float magnification);
-    bool magnificationHeldInMemory() const { return zlevelUnwritten_; }
-
-    // print/
-    void onPrintButtonClick();
 
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void findControls();
-    // Each subsystem connects its own handlers.
-    void connectFileHandlers();
-    void connectDisplayHandlers();
-    void connectSchemeHandlers();
-    void connectFilterHandlers();
-    void connectRangeHandlers();
-    void connectReadoutHandlers();
-    void connectPrintHandlers();
+    void resetForLoad() override;
+    void setTabOrderFromLayout();
+    void openZoomDialog();
+    void returnFromZoomDialog();
 
     crescent::WindowState state_;
-    Form1Controls ui{};
-    std::unique_ptr<ZoomDialog> ccdZoom_;
+    Form1Controls ui;
+    StatusLine status_;
+    crescent::MagnificationStore magnification_;
     std::unique_ptr<PrintPage> ccdPrint_;
-    void plotpixOnSurface(int x, int y, std::int32_t value);
-    std::unique_ptr<crescent::LevelCache> plotLevels_;  // plotpix's levels for the current settings
-    std::unique_ptr<crescent::PassDrawing> passDrawing_;
-    bool passDrawingActive_ = false;
+    std::unique_ptr<ZoomDialog> ccdZoom_;
+    std::unique_ptr<crescent::SchemeHandlers> schemes_;
+    std::unique_ptr<crescent::RangeHandlers> range_;
+    std::unique_ptr<crescent::DisplayHandlers> display_;
+    std::unique_ptr<crescent::FilterHandlers> filters_;
+    std::unique_ptr<crescent::ReadoutHandlers> readout_;
+    std::unique_ptr<crescent::FileHandlers> files_;
+    std::unique_ptr<crescent::PrintHandlers> print_;
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
-    bool zlevelUnwritten_ = false;
-    std::chrono::milliseconds rangeMessageWait_{4000};
 };

@@ -1,15 +1,12 @@
 #pragma once
-// Everything the main window's handlers share, with its start-up values. Loop counters
-// and other scratch values of a single handler are locals of that handler instead.
+// The state more than one subsystem shares, with its start-up values. What only one
+// subsystem uses (the filter and click-set modes, the random source, the view last drawn)
+// is kept by that subsystem's handlers instead.
 
-#include "core/levelrule.h"
 #include "core/colortable.h"
 #include "core/imagegrid.h"
+#include "core/levelrule.h"
 #include "display/view.h"
-
-#include <cstdint>
-#include <random>
-#include <string>
 
 namespace crescent {
 
@@ -17,24 +14,9 @@ struct WindowState {
     ImageGrid imgdata;    // the image
     FilterGrid filtdata;  // output of the last filter pass
     ColourTable colortab{};
-
-    double darkval = 0;          // shown as level 0
-    double brightval = maxval;   // shown as level 1000
-    Boosts boosts;               // darkexp, midexp, brightexp
-
-    float zoomfac = 1;           // magnification
-    double zoomx = 0;            // centre of a magnified view
-    float zoomy = 0;
-    float fullwidth = 0;         // Picture1's inside size at start-up, in pixels
-    double fullheight = 0;
-    View view;
-
-    std::string clickmode = "None";  // "None", "Bright" or "Dark"
-    int filtmode = 0;                // 0 none, 1 Average, 2 Blur, 3 Crispen, 4 Sharpen
-    double frac = 0;                 // where the value under the pointer lies in the range
-    std::int16_t starcount = 0;      // stars of the current progress run
-
-    std::mt19937 random;             // never reseeded: the first random table is the same every run
+    DisplayRange range;   // darkval..brightval and the boosts
+    ZoomView zoom;        // zoomfac, the centre and the area's start-up size
+    double frac = 0;      // where the value under the pointer lies in the range
 };
 
 }  // namespace crescent

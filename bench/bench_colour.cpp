@@ -37,17 +37,17 @@ BENCHMARK_CAPTURE(tableBenchmark, FalseTricolor, tricolour)->Name("BM_ColourTabl
 static void BM_Colorbar(benchmark::State& state)
 {
     ScratchWindow window;
-    window.window().onFalserainbowClick();
+    window.window().schemes().onFalserainbowClick();
     for (auto _ : state)
-        window.window().Paintcolorbar();
+        window.window().schemes().Paintcolorbar();
 }
 BENCHMARK(BM_Colorbar);
 
 static void BM_Boostcurve(benchmark::State& state)
 {
     ScratchWindow window;
-    window.window().state().boosts = {0.5, -0.3, 1};
+    window.window().state().range.boosts = {0.5, -0.3, 1};
     for (auto _ : state)
-        window.window().Boostcurve();
+        window.window().range().Boostcurve();
 }
 BENCHMARK(BM_Boostcurve);

@@ -1,9 +1,11 @@
 // BM_Filter/<kernel>: one Use Filter command, the whole filter pass with its drawing.
 // BM_MakePerm, BM_CancelFilt: the two commands that end a preview.
+#include "filters/filterhandlers.h"
 #include "scratchwindow.h"
 
-#include <benchmark/benchmark.h>
+#include <QCheckBox>
 
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -16,41 +18,44 @@ public:
         for (int y = 0; y <= crescent::lastRow; ++y)
             for (int x = 0; x <= crescent::lastColumn; ++x)
                 imgdata.at(x, y) = (x * 97 + y * 211) % 65536;
-        window().displayPass();
+        window().display().displayPass();
     }
+
+    // Ticks the filter's box, as a user chooses it.
+    void choose(QCheckBox* box) { box->setChecked(true); }
 };
 
-void BM_Filter(benchmark::State& state, int filtmode)
+void BM_Filter(benchmark::State& state, QCheckBox* Form1Controls::*box)
 {
     FilterBench bench;
-    bench.window().state().filtmode = filtmode;
+    bench.choose(bench.ui().*box);
     for (auto _ : state)
-        bench.window().onUseFilterClick();
+        bench.window().filters().onUseFilterClick();
 }
 
 void BM_MakePerm(benchmark::State& state)
 {
     FilterBench bench;
-    bench.window().state().filtmode = 2;
-    bench.window().onUseFilterClick();
+    bench.choose(bench.ui().Blur);
+    bench.window().filters().onUseFilterClick();
     for (auto _ : state)
-        bench.window().onMakePermClick();
+        bench.window().filters().onMakePermClick();
 }
 
 void BM_CancelFilt(benchmark::State& state)
 {
     FilterBench bench;
-    bench.window().state().filtmode = 2;
-    bench.window().onUseFilterClick();
+    bench.choose(bench.ui().Blur);
+    bench.window().filters().onUseFilterClick();
     for (auto _ : state)
-        bench.window().onCancelFiltClick();
+        bench.window().filters().onCancelFiltClick();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Filter, average, 1);
-BENCHMARK_CAPTURE(BM_Filter, blur, 2);
-BENCHMARK_CAPTURE(BM_Filter, crispen, 3);
-BENCHMARK_CAPTURE(BM_Filter, sharpen, 4);
+BENCHMARK_CAPTURE(BM_Filter, average, &Form1Controls::Average);
+BENCHMARK_CAPTURE(BM_Filter, blur, &Form1Controls::Blur);
+BENCHMARK_CAPTURE(BM_Filter, crispen, &Form1Controls::Crispen);
+BENCHMARK_CAPTURE(BM_Filter, sharpen, &Form1Controls::Sharpen);
 BENCHMARK(BM_MakePerm);
 BENCHMARK(BM_CancelFilt);

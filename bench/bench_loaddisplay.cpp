@@ -49,7 +49,7 @@ static void BM_Load(benchmark::State& state)
     }
     bench.window().controls().Text1->setText(name);
     for (auto _ : state)
-        bench.window().onLoadbuttonClick();
+        bench.window().files().onLoadbuttonClick();
     state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
@@ -61,12 +61,12 @@ static void displayPassOver(benchmark::State& state, const crescent::ImageGrid& 
     ScratchWindow bench;
     crescent::WindowState& s = bench.window().state();
     s.imgdata = image;
-    s.boosts = {0.3, -0.2, 0.4};
-    s.zoomfac = static_cast<float>(state.range(0));
-    s.zoomx = 187;
-    s.zoomy = 121;
+    s.range.boosts = {0.3, -0.2, 0.4};
+    s.zoom.zoomfac = static_cast<float>(state.range(0));
+    s.zoom.zoomx = 187;
+    s.zoom.zoomy = 121;
     for (auto _ : state)
-        bench.window().displayPass();
+        bench.window().display().displayPass();
 }
 
 // A CCD star field, as the samples: sky noise and stars, a few thousand distinct values.

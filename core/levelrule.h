@@ -18,6 +18,13 @@ struct Boosts {
     bool flat() const { return darkexp == 0 && midexp == 0 && brightexp == 0; }
 };
 
+// The display range darkval..brightval, shown as levels 0..1000, and the boosts over it.
+struct DisplayRange {
+    double darkval = 0;
+    double brightval = maxval;
+    Boosts boosts;  // darkexp, midexp, brightexp
+};
+
 // Gain for a relative position r in the display range: 10 to the exponent blended from
 // the dark, middle and bright boosts.
 double Boostgain(double r, const Boosts& boosts);

@@ -1,11 +1,13 @@
 #pragma once
-// plotpix, defined inline: a filter pass calls it for every interior cell, so its common
-// path compiles into the pass's loop. Include this where plotpix is called.
+// plotpix: draws one filter output cell on Picture1 with the display settings. A filter pass
+// calls it for every interior cell, so it is defined inline and what it draws with is fixed
+// once for the pass: nothing can change the settings, the colours or the scale meanwhile.
 
-#include "app/mainwindow.h"
 #include "core/colortable.h"
-#include "display/levelcache.h"
 #include "core/imagegrid.h"
+#include "core/levelrule.h"
+#include "display/levelcache.h"
+#include "ui/picturesurface.h"
 
 #include <QRgb>
 
@@ -14,30 +16,64 @@
 
 namespace crescent {
 
-// What plotpix needs while a filter pass draws one-pixel dots on Picture1, fixed for the
-// whole pass: nothing can change the settings, the colours or the scale meanwhile.
-struct PassDrawing {
-    LevelCache* levels = nullptr;
-    std::array<QRgb, levelCount> palette{};
-    std::array<QRgb*, gridHeight> pixelRows{};  // where a dot of grid row y lands, or nullptr
-    std::array<int, gridWidth> pixelColumns{};  // the same for grid column x, or -1
+inline QRgb toQRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
+
+// plotpix for the length of one filter pass. One-pixel dots go straight into the rows
+// they land on; wider dots are drawn through the surface. Keep it no longer than the pass.
+class PlotPass {
+public:
+    PlotPass(PictureSurface& picture, FilterGrid& filtdata, const ColourTable& colortab, LevelCache& levels)
+        : picture_(picture), filtdata_(filtdata), colortab_(colortab), levels_(levels), onePixel_(picture.drawWidth() == 1)
+    {
+        if (!onePixel_)
+            return;
+        std::transform(colortab.begin(), colortab.end(), palette_.begin(), toQRgb);
+        for (int y = 0; y <= lastRow; ++y) {
+            const int row = picture.pixelRow(y);
+            pixelRows_[static_cast<std::size_t>(y)] = row >= 0 ? picture.scanLine(row) : nullptr;
+        }
+        for (int x = 0; x <= lastColumn; ++x)
+            pixelColumns_[static_cast<std::size_t>(x)] = picture.pixelColumn(x);
+    }
+    PlotPass(const PlotPass&) = delete;
+    PlotPass& operator=(const PlotPass&) = delete;
+
+    void plotpix(int x, int y)
+    {
+        if (!FilterGrid::contains(x, y))
+            return;
+        std::int32_t& cell = filtdata_.at(x, y);
+        cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
+        const auto level = static_cast<std::size_t>(levels_.level(cell));
+        if (onePixel_) [[likely]] {
+            QRgb* const row = pixelRows_[static_cast<std::size_t>(y)];
+            const int column = pixelColumns_[static_cast<std::size_t>(x)];
+            if (row && column >= 0)
+                row[column] = palette_[level];
+            return;
+        }
+        picture_.pset(x, y, toQRgb(colortab_[level]));
+    }
+
+private:
+    PictureSurface& picture_;
+    FilterGrid& filtdata_;
+    const ColourTable& colortab_;
+    LevelCache& levels_;
+    const bool onePixel_;
+    std::array<QRgb, levelCount> palette_{};
+    std::array<QRgb*, gridHeight> pixelRows_{};  // where a dot of grid row y lands, or nullptr
+    std::array<int, gridWidth> pixelColumns_{};  // the same for grid column x, or -1
+};
+
+// What the filter commands ask of the display: a plotpix for one pass, and a display pass.
+class FilterDisplay {
+public:
+    virtual PlotPass plotPass() = 0;
+    virtual void displayPass() = 0;
+
+protected:
+    ~FilterDisplay() = default;
 };
 
 }  // namespace crescent
-
-inline void MainWindow::plotpix(int x, int y)
-{
-    if (!crescent::FilterGrid::contains(x, y))
-        return;
-    std::int32_t& cell = state_.filtdata.at(x, y);
-    cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(crescent::maxval));
-    if (passDrawingActive_) [[likely]] {
-        const crescent::PassDrawing& pass = *passDrawing_;
-        QRgb* const row = pass.pixelRows[static_cast<std::size_t>(y)];
-        const int column = pass.pixelColumns[static_cast<std::size_t>(x)];
-        if (row && column >= 0)
-            row[column] = pass.palette[static_cast<std::size_t>(pass.levels->level(cell))];
-        return;
-    }
-    plotpixOnSurface(x, y, cell);
-}

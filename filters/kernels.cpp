@@ -22,15 +22,16 @@ void sharpenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellS
     filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored);
 }
 
-RowFilter rowFilterFor(int filtmode)
+RowFilter rowFilterFor(FilterMode filtmode)
 {
     switch (filtmode) {
-    case 1: return averagefilt;
-    case 2: return blurfilt;
-    case 3: return crispenfilt;
-    case 4: return sharpenfilt;
-    default: return nullptr;
+    case FilterMode::Average: return averagefilt;
+    case FilterMode::Blur: return blurfilt;
+    case FilterMode::Crispen: return crispenfilt;
+    case FilterMode::Sharpen: return sharpenfilt;
+    case FilterMode::None: break;
     }
+    return nullptr;
 }
 
 }  // namespace crescent

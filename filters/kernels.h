@@ -11,6 +11,9 @@
 
 namespace crescent {
 
+// The filter chosen by the check boxes.
+enum class FilterMode { None, Average, Blur, Crispen, Sharpen };
+
 constexpr int firstFilterRow = 1;
 constexpr int lastFilterRow = lastRow - 1;
 constexpr int firstFilterColumn = 1;
@@ -119,19 +122,19 @@ void filterRow(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, Cell ce
 
 // Row ypos of the filter a filter mode names, as rowFilterFor's; false for any other mode.
 template <typename Report>
-bool filterRowOfMode(int filtmode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, Report&& cellStored)
+bool filterRowOfMode(FilterMode filtmode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, Report&& cellStored)
 {
     switch (filtmode) {
-    case 1: filterRow(imgdata, filtdata, ypos, AverageCell{}, cellStored); return true;
-    case 2: filterRow(imgdata, filtdata, ypos, BlurCell{}, cellStored); return true;
-    case 3: filterRow(imgdata, filtdata, ypos, CrispenCell{}, cellStored); return true;
-    case 4: filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored); return true;
-    default: return false;
+    case FilterMode::Average: filterRow(imgdata, filtdata, ypos, AverageCell{}, cellStored); return true;
+    case FilterMode::Blur: filterRow(imgdata, filtdata, ypos, BlurCell{}, cellStored); return true;
+    case FilterMode::Crispen: filterRow(imgdata, filtdata, ypos, CrispenCell{}, cellStored); return true;
+    case FilterMode::Sharpen: filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored); return true;
+    case FilterMode::None: break;
     }
+    return false;
 }
 
-// The filter a filter mode names (1 average, 2 blur, 3 crispen, 4 sharpen); nullptr
-// for any other mode.
-RowFilter rowFilterFor(int filtmode);
+// The filter a filter mode names; nullptr for none.
+RowFilter rowFilterFor(FilterMode filtmode);
 
 }  // namespace crescent

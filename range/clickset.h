@@ -6,6 +6,9 @@
 
 namespace crescent {
 
+// Which range end a click on the image sets, as the Click-Set boxes choose.
+enum class ClickMode { None, Bright, Dark };
+
 // The bright end a click on `clickval` sets: above the dark end, at most full scale.
 double brightEndFor(std::int32_t clickval, double darkval);
 

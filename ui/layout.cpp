@@ -204,3 +204,13 @@ void build(std::span<const Control> controls, QWidget* parent)
 }
 
 }  // namespace layout
+
+namespace layout {
+
+void missingControl(const QWidget& window, const char* name)
+{
+    qFatal("%s: the layout has no control %s of the kind the program binds it to",
+           qPrintable(window.objectName()), name);
+}
+
+}  // namespace layout

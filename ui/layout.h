@@ -47,6 +47,20 @@ void build(std::span<const Control> controls, QWidget* parent);
 
 QFont fontFor(Font font);
 
+// Stops the program, naming the window and the control, when a layout lacks a control the
+// code binds to: a window with a control missing would fail later, far from the cause.
+[[noreturn]] void missingControl(const QWidget& window, const char* name);
+
+// The control of this name and kind on a window built from a layout.
+template <typename T>
+T* requireChild(const QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromUtf8(name));
+    if (!control)
+        missingControl(window, name);
+    return control;
+}
+
 }  // namespace layout
 
 // The three windows' tables.

@@ -31,8 +31,6 @@ void PictureSurface::setInsideSize(QSize size)
 
 void PictureSurface::adoptBacking()
 {
-    bits_ = backing_.bits();
-    stride_ = backing_.bytesPerLine();
     width_ = backing_.width();
     height_ = backing_.height();
 }
@@ -86,7 +84,7 @@ void PictureSurface::fillSquare(double px, double py, QRgb colour)
     if (left >= right || top >= bottom)
         return;
     for (int y = top; y < bottom; ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_) + left, right - left, colour);
+        std::fill_n(pixelsOfRow(y) + left, right - left, colour);
     changed();
 }
 
@@ -108,7 +106,7 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colou
         top = std::max(top, 0);
         bottom = std::min(bottom, height_);
         for (int y = top; y < bottom; ++y)
-            reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = colour;
+            pixelsOfRow(y)[x] = colour;
         if (top < bottom)
             changed();
         return;
@@ -157,7 +155,7 @@ void PictureSurface::print(const QString& text, bool endLine)
     const qsizetype glyphStride = glyphs.bytesPerLine();
     for (int y = std::max(0, -top); y < rows; ++y) {
         const QRgb* source = reinterpret_cast<const QRgb*>(glyphBits + y * glyphStride);
-        QRgb* target = reinterpret_cast<QRgb*>(bits_ + (top + y) * stride_);
+        QRgb* target = pixelsOfRow(top + y);
         for (int x = std::max(0, -left); x < columns; ++x) {
             const QRgb s = source[x];
             const int alpha = qAlpha(s);

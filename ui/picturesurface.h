@@ -47,7 +47,7 @@ public:
         const double py = (y - scaleTop_) * yFactor_;
         if (drawWidth_ == 1) {
             if (px >= 0 && py >= 0 && px < width_ && py < height_) {
-                reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(py) * stride_)[static_cast<int>(px)] = colour;
+                pixelsOfRow(static_cast<int>(py))[static_cast<int>(px)] = colour;
                 changed();
             }
             return;
@@ -71,7 +71,7 @@ public:
     QRgb* scanLine(int pixelRow)
     {
         changed();
-        return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(pixelRow) * stride_);
+        return pixelsOfRow(pixelRow);
     }
 
     // A line from (x1, y1) to (x2, y2), its last point excluded, DrawWidth pixels wide.
@@ -107,15 +107,16 @@ private:
             update();
         }
     }
+    // The backing is never shared (image() hands out copies), so this never copies it; the
+    // row is looked up on every call rather than kept, as the backing is replaced on resize.
+    QRgb* pixelsOfRow(int row) { return reinterpret_cast<QRgb*>(backing_.scanLine(row)); }
     void fillSquare(double px, double py, QRgb colour);
     void updateFactors();
     void adoptBacking();
     int borderWidth() const { return border_ ? 1 : 0; }
 
     QImage backing_;
-    uchar* bits_ = nullptr;
     int width_ = 1, height_ = 1;  // of the backing, kept here for the inline fast path
-    qsizetype stride_ = 0;
     bool border_;
     bool updatePending_ = false;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;

@@ -1,22 +1,23 @@
 #include "zoom/zoomdialog.h"
 
-#include "app/mainwindow.h"
 #include "core/numbers.h"
-#include "core/zlevelfile.h"
 #include "ui/layout.h"
 #include "zoom/magnification.h"
+#include "zoom/magnificationstore.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace {
 // Outer size 4635 x 2040 twips less the frame; tall enough for the buttons (1815 twips).
 constexpr QSize clientSize(301, 125);
 }
 
-ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_(form1)
+ZoomDialog::ZoomDialog(crescent::MagnificationStore& magnification)
+    : QWidget(nullptr, Qt::Dialog), magnification_(magnification)
 {
     setObjectName(QStringLiteral("CCDZoom"));
     setWindowTitle(QStringLiteral("CCD Zoom"));
@@ -29,10 +30,10 @@ ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_
     move(screenPosition);
 
     layout::build(layout::ccdzoom::controls(), this);
-    Zoomlevel = findChild<QScrollBar*>(QStringLiteral("Zoomlevel"));
-    Zoommag = findChild<QLineEdit*>(QStringLiteral("Zoommag"));
-    Zoombutton = findChild<QPushButton*>(QStringLiteral("Zoombutton"));
-    Zoomcancel = findChild<QPushButton*>(QStringLiteral("Zoomcancel"));
+    Zoomlevel = layout::requireChild<QScrollBar>(*this, "Zoomlevel");
+    Zoommag = layout::requireChild<QLineEdit>(*this, "Zoommag");
+    Zoombutton = layout::requireChild<QPushButton>(*this, "Zoombutton");
+    Zoomcancel = layout::requireChild<QPushButton>(*this, "Zoomcancel");
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
@@ -43,12 +44,22 @@ ZoomDialog::ZoomDialog(MainWindow& form1) : QWidget(nullptr, Qt::Dialog), form1_
     connect(Zoomcancel, &QPushButton::clicked, this, &ZoomDialog::onZoomcancelClick);
 }
 
+void ZoomDialog::open(QWidget& owner)
+{
+    move(screenPosition);
+    show();
+    if (owner.windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner.windowHandle());  // kept in front of its owner
+    raise();
+    activateWindow();
+}
+
 bool ZoomDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::Show) {
         activationPending_ = true;
     } else if (event->type() == QEvent::WindowActivate) {
-        form1_.noteOtherWindowActive();
+        emit activated();
         // Once per opening: coming back from another program keeps the bar where it is.
         if (activationPending_) {
             activationPending_ = false;
@@ -67,15 +78,7 @@ void ZoomDialog::closeEvent(QCloseEvent* event)
 
 void ZoomDialog::CCDZoom_Activate()
 {
-    const auto fromFile = crescent::readZlevel();
-    if (!form1_.magnificationHeldInMemory() && fromFile && crescent::isMagnification(*fromFile)) {
-        magval_ = *fromFile;
-    } else {
-        // The file is stale or unusable: start from the magnification the main window holds.
-        magval_ = crescent::clampMagnification(form1_.state().zoomfac);
-        if (!form1_.magnificationHeldInMemory())
-            form1_.showStatus(QStringLiteral("ZOOM FILE UNUSABLE"));
-    }
+    magval_ = magnification_.forDialog();
     Zoommag->setText(QString::fromStdString(crescent::singleText(magval_)));
     Zoomlevel->setValue(crescent::zoomlevelFor(magval_));
 }
@@ -88,19 +91,13 @@ void ZoomDialog::onZoomlevelChange()
 void ZoomDialog::onZoombuttonClick()
 {
     magval_ = crescent::magnificationAt(Zoomlevel->value());
-    form1_.writeMagnification(magval_);
-    returnToForm1();
+    magnification_.write(magval_);
+    hide();
+    emit accepted();
 }
 
 void ZoomDialog::onZoomcancelClick()
 {
-    returnToForm1();
-}
-
-void ZoomDialog::returnToForm1()
-{
     hide();
-    form1_.setEnabled(true);
-    // Nothing else re-activates the main window where no window manager runs.
-    form1_.activateWindow();
+    emit cancelled();
 }

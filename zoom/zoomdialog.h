@@ -1,17 +1,21 @@
 #pragma once
 // The zoom dialog, CCDZoom: picks the magnification and passes it back through zlevel.ccd.
+// It tells the main window through its signals when it closes and when it becomes active.
 
 #include <QWidget>
 
-class MainWindow;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
+namespace crescent {
+class MagnificationStore;
+}
+
 class ZoomDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit ZoomDialog(MainWindow& form1);
+    explicit ZoomDialog(crescent::MagnificationStore& magnification);
 
     QScrollBar* Zoomlevel = nullptr;
     QLineEdit* Zoommag = nullptr;
@@ -23,20 +27,25 @@ public:
     // Designed screen position of the frame's top-left corner, in pixels.
     static constexpr QPoint screenPosition{1095 / 15, 1545 / 15};
 
+    // Shows the dialog at its designed place, in front of `owner`, and gives it the input.
+    void open(QWidget& owner);
+
     void CCDZoom_Activate();
     void onZoomlevelChange();
     void onZoombuttonClick();
     void onZoomcancelClick();
+
+signals:
+    void accepted();   // "ZOOM": the magnification is written
+    void cancelled();  // "Cancel Zoom" or the frame's close button
+    void activated();  // the dialog became the program's active window
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Hides the dialog and hands the input back to the main window.
-    void returnToForm1();
-
-    MainWindow& form1_;
+    crescent::MagnificationStore& magnification_;
     float magval_ = 1;
     bool activationPending_ = false;  // shown, not yet active
 };

@@ -35,10 +35,10 @@ struct Run {
 
 void addFilterRows()
 {
-    QTest::newRow("average") << 1;
-    QTest::newRow("blur") << 2;
-    QTest::newRow("crispen") << 3;
-    QTest::newRow("sharpen") << 4;
+    QTest::newRow("average") << FilterMode::Average;
+    QTest::newRow("blur") << FilterMode::Blur;
+    QTest::newRow("crispen") << FilterMode::Crispen;
+    QTest::newRow("sharpen") << FilterMode::Sharpen;
 }
 
 }  // namespace
@@ -48,28 +48,27 @@ class TestKernels : public QObject {
 private slots:
     void modesNameTheFilters()
     {
-        QVERIFY(rowFilterFor(1) == &averagefilt);
-        QVERIFY(rowFilterFor(2) == &blurfilt);
-        QVERIFY(rowFilterFor(3) == &crispenfilt);
-        QVERIFY(rowFilterFor(4) == &sharpenfilt);
-        QVERIFY(rowFilterFor(0) == nullptr);
-        QVERIFY(rowFilterFor(5) == nullptr);
+        QVERIFY(rowFilterFor(FilterMode::Average) == &averagefilt);
+        QVERIFY(rowFilterFor(FilterMode::Blur) == &blurfilt);
+        QVERIFY(rowFilterFor(FilterMode::Crispen) == &crispenfilt);
+        QVERIFY(rowFilterFor(FilterMode::Sharpen) == &sharpenfilt);
+        QVERIFY(rowFilterFor(FilterMode::None) == nullptr);
     }
 
     void singleCellOfNinety_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<int>("centre");
         QTest::addColumn<int>("edge");      // the four edge neighbours
         QTest::addColumn<int>("diagonal");  // the four diagonal neighbours
-        QTest::newRow("average") << 1 << 10 << 10 << 10;
-        QTest::newRow("blur") << 2 << 18 << 18 << 0;
-        QTest::newRow("crispen") << 3 << 450 << -90 << 0;
-        QTest::newRow("sharpen") << 4 << 810 << -90 << -90;
+        QTest::newRow("average") << FilterMode::Average << 10 << 10 << 10;
+        QTest::newRow("blur") << FilterMode::Blur << 18 << 18 << 0;
+        QTest::newRow("crispen") << FilterMode::Crispen << 450 << -90 << 0;
+        QTest::newRow("sharpen") << FilterMode::Sharpen << 810 << -90 << -90;
     }
     void singleCellOfNinety()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(int, centre);
         QFETCH(int, edge);
@@ -91,21 +90,21 @@ private slots:
 
     void roundsHalvesToEven_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<Block>("block");
         QTest::addColumn<int>("expected");
-        QTest::newRow("average 10/9") << 1 << Block{{{1, 1, 1}, {1, 2, 1}, {1, 1, 1}}} << 1;
-        QTest::newRow("average 14/9") << 1 << Block{{{1, 2, 1}, {2, 2, 2}, {1, 1, 2}}} << 2;
-        QTest::newRow("blur 7/5") << 2 << Block{{{0, 1, 0}, {1, 3, 1}, {0, 1, 0}}} << 1;
-        QTest::newRow("blur 8/5") << 2 << Block{{{0, 1, 0}, {2, 2, 2}, {0, 1, 0}}} << 2;
-        QTest::newRow("blur 12.5 to 12") << 2 << Block{{{0, 12.5, 0}, {12.5, 12.5, 12.5}, {0, 12.5, 0}}} << 12;
-        QTest::newRow("blur 13.5 to 14") << 2 << Block{{{0, 13.5, 0}, {13.5, 13.5, 13.5}, {0, 13.5, 0}}} << 14;
-        QTest::newRow("crispen 2.5 to 2") << 3 << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 2;
-        QTest::newRow("sharpen 4.5 to 4") << 4 << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 4;
+        QTest::newRow("average 10/9") << FilterMode::Average << Block{{{1, 1, 1}, {1, 2, 1}, {1, 1, 1}}} << 1;
+        QTest::newRow("average 14/9") << FilterMode::Average << Block{{{1, 2, 1}, {2, 2, 2}, {1, 1, 2}}} << 2;
+        QTest::newRow("blur 7/5") << FilterMode::Blur << Block{{{0, 1, 0}, {1, 3, 1}, {0, 1, 0}}} << 1;
+        QTest::newRow("blur 8/5") << FilterMode::Blur << Block{{{0, 1, 0}, {2, 2, 2}, {0, 1, 0}}} << 2;
+        QTest::newRow("blur 12.5 to 12") << FilterMode::Blur << Block{{{0, 12.5, 0}, {12.5, 12.5, 12.5}, {0, 12.5, 0}}} << 12;
+        QTest::newRow("blur 13.5 to 14") << FilterMode::Blur << Block{{{0, 13.5, 0}, {13.5, 13.5, 13.5}, {0, 13.5, 0}}} << 14;
+        QTest::newRow("crispen 2.5 to 2") << FilterMode::Crispen << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 2;
+        QTest::newRow("sharpen 4.5 to 4") << FilterMode::Sharpen << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 4;
     }
     void roundsHalvesToEven()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(Block, block);
         QFETCH(int, expected);
@@ -117,15 +116,15 @@ private slots:
 
     void uniformImageIsKept_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<double>("value");
         for (double value : {0.0, 1.0, 1234.0, 65535.0})
-            for (auto [name, filtmode] : {std::pair{"average", 1}, {"blur", 2}, {"crispen", 3}, {"sharpen", 4}})
+            for (auto [name, filtmode] : {std::pair{"average", FilterMode::Average}, {"blur", FilterMode::Blur}, {"crispen", FilterMode::Crispen}, {"sharpen", FilterMode::Sharpen}})
                 QTest::addRow("%s %g", name, value) << filtmode << value;
     }
     void uniformImageIsKept()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(double, value);
         Run run;
@@ -147,23 +146,23 @@ private slots:
 
     void absurdValuesSaturate_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("expected");
         constexpr double huge = std::numeric_limits<double>::max();
         constexpr int top = std::numeric_limits<int>::max();
         constexpr int bottom = std::numeric_limits<int>::min();
-        QTest::newRow("average huge") << 1 << huge << top;
-        QTest::newRow("blur huge") << 2 << huge << top;
-        QTest::newRow("average minus huge") << 1 << -huge << bottom;
-        QTest::newRow("crispen 1e12") << 3 << 1e12 << top;
+        QTest::newRow("average huge") << FilterMode::Average << huge << top;
+        QTest::newRow("blur huge") << FilterMode::Blur << huge << top;
+        QTest::newRow("average minus huge") << FilterMode::Average << -huge << bottom;
+        QTest::newRow("crispen 1e12") << FilterMode::Crispen << 1e12 << top;
         // The first terms overflow to minus infinity, the centre's nine times to plus
         // infinity: the undefined sum is stored as 0.
-        QTest::newRow("sharpen huge") << 4 << huge << 0;
+        QTest::newRow("sharpen huge") << FilterMode::Sharpen << huge << 0;
     }
     void absurdValuesSaturate()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(double, value);
         QFETCH(int, expected);
@@ -176,12 +175,12 @@ private slots:
 
     void bordersAreNeverWritten_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         addFilterRows();
     }
     void bordersAreNeverWritten()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         Run run;
         for (int y = 0; y <= lastRow; ++y)
@@ -210,12 +209,12 @@ private slots:
 
     void everyInteriorCellIsReportedOnceAfterStoring_data()
     {
-        QTest::addColumn<int>("filtmode");
+        QTest::addColumn<FilterMode>("filtmode");
         addFilterRows();
     }
     void everyInteriorCellIsReportedOnceAfterStoring()
     {
-        QFETCH(int, filtmode);
+        QFETCH(FilterMode, filtmode);
         const RowFilter kernel = rowFilterFor(filtmode);
         Run run;
         run.imgdata->at(30, 30) = 90;

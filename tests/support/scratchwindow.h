@@ -4,6 +4,12 @@
 
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "display/displayhandlers.h"
+#include "display/schemehandlers.h"
+#include "filters/filterhandlers.h"
+#include "print/printhandlers.h"
+#include "range/rangehandlers.h"
+#include "range/readouthandlers.h"
 
 #include <QDir>
 #include <QFile>

@@ -33,8 +33,8 @@ namespace {
 // What bad input must leave alone.
 struct Kept {
     explicit Kept(WindowFixture& f)
-        : imgdata(f.state().imgdata), colortab(f.state().colortab), darkval(f.state().darkval),
-          brightval(f.state().brightval), boosts(f.state().boosts), zoomfac(f.state().zoomfac),
+        : imgdata(f.state().imgdata), colortab(f.state().colortab), darkval(f.state().range.darkval),
+          brightval(f.state().range.brightval), boosts(f.state().range.boosts), zoomfac(f.state().zoom.zoomfac),
           darkest(f.ui().Darkest->value()), brightest(f.ui().Brightest->value()),
           picture(f.ui().Picture1->image())
     {
@@ -52,12 +52,12 @@ void verifyKept(WindowFixture& f, const Kept& before)
 {
     QVERIFY(f.state().imgdata == before.imgdata);
     QVERIFY(f.state().colortab == before.colortab);
-    QCOMPARE(f.state().darkval, before.darkval);
-    QCOMPARE(f.state().brightval, before.brightval);
-    QCOMPARE(f.state().boosts.darkexp, before.boosts.darkexp);
-    QCOMPARE(f.state().boosts.midexp, before.boosts.midexp);
-    QCOMPARE(f.state().boosts.brightexp, before.boosts.brightexp);
-    QCOMPARE(f.state().zoomfac, before.zoomfac);
+    QCOMPARE(f.state().range.darkval, before.darkval);
+    QCOMPARE(f.state().range.brightval, before.brightval);
+    QCOMPARE(f.state().range.boosts.darkexp, before.boosts.darkexp);
+    QCOMPARE(f.state().range.boosts.midexp, before.boosts.midexp);
+    QCOMPARE(f.state().range.boosts.brightexp, before.boosts.brightexp);
+    QCOMPARE(f.state().zoom.zoomfac, before.zoomfac);
     QCOMPARE(f.ui().Darkest->value(), before.darkest);
     QCOMPARE(f.ui().Brightest->value(), before.brightest);
     QVERIFY(f.ui().Picture1->image() == before.picture);
@@ -99,7 +99,7 @@ void loadEarlierImageAndSettings(WindowFixture& f)
     f.ui().Falserainbow->setChecked(true);
     f.ui().Dboost->setValue(30);
     f.ui().Mboost->setValue(-20);
-    f.state().zoomfac = 2;
+    f.state().zoom.zoomfac = 2;
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
@@ -300,13 +300,13 @@ void tst_BadInput::fileInput()
             QVERIFY(statusShows(f.window(), status));
         QCOMPARE(f.ui().Darkest->value(), 0);
         QCOMPARE(f.ui().Brightest->value(), 1000);
-        QCOMPARE(f.state().darkval, 0.0);
-        QCOMPARE(f.state().brightval, 65535.0);
+        QCOMPARE(f.state().range.darkval, 0.0);
+        QCOMPARE(f.state().range.brightval, 65535.0);
         QVERIFY(f.ui().Whiteonblack->isChecked());
         QVERIFY(f.state().colortab == positiveGrey());
         QCOMPARE(f.ui().Dboost->value(), 0);
         QCOMPARE(f.ui().Mboost->value(), 0);
-        QCOMPARE(f.state().zoomfac, 1.0f);
+        QCOMPARE(f.state().zoom.zoomfac, 1.0f);
         ImageGrid expected = before.imgdata;
         for (const Cell& cell : loaded)
             expected.at(cell.x, cell.y) = cell.value;
@@ -379,9 +379,9 @@ void tst_BadInput::extremeValuesDisplay()
     f.state().imgdata.fill(value);
     const QRgb expected = value > 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     for (const float zoomfac : {1.0f, 10.0f}) {
-        f.state().zoomfac = zoomfac;
-        f.state().zoomx = 187;
-        f.state().zoomy = 121;
+        f.state().zoom.zoomfac = zoomfac;
+        f.state().zoom.zoomx = 187;
+        f.state().zoom.zoomy = 121;
         QTest::mouseClick(f.ui().Display, Qt::LeftButton);
         QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
         QCOMPARE(f.ui().Picture1->image().pixel(50, 50), expected);

@@ -83,7 +83,7 @@ void tst_DisplayPass::magnificationOneIsPixelForPixel()
     WindowFixture f;
     greyRamp(f.state());
     fillPattern(f.state());
-    f.window().displayPass();
+    f.window().display().displayPass();
     const PictureSurface& picture = *f.ui().Picture1;
     const QImage image = picture.image();
     QVERIFY(image.width() >= gridWidth && image.height() >= gridHeight);
@@ -100,7 +100,7 @@ void tst_DisplayPass::printPageGetsTheSameDots()
     WindowFixture f;
     greyRamp(f.state());
     fillPattern(f.state());
-    f.window().displayPass();
+    f.window().display().displayPass();
     // The page is smaller than the area in the same scale: each page pixel shows the last
     // cell drawn onto it, the one with the largest column and row that map there.
     PictureSurface& page = f.window().printPage().surface();
@@ -126,11 +126,11 @@ void tst_DisplayPass::printPageGetsTheSameDots()
 void tst_DisplayPass::passLeavesScaleAndClearsStrips()
 {
     WindowFixture f;
-    f.state().zoomfac = 2.5f;
-    f.state().zoomx = 100;
-    f.state().zoomy = 60;
-    f.window().displayPass();
-    const View& view = f.state().view;
+    f.state().zoom.zoomfac = 2.5f;
+    f.state().zoom.zoomx = 100;
+    f.state().zoom.zoomy = 60;
+    f.window().display().displayPass();
+    const View& view = f.window().display().view();
     for (const PictureSurface* surface : {f.ui().Picture1, &f.window().printPage().surface()}) {
         QCOMPARE(surface->scaleLeft(), view.viewleft);
         QCOMPARE(surface->scaleTop(), view.viewtop);
@@ -148,8 +148,8 @@ void tst_DisplayPass::magnifiedAtTheCorner()
     WindowFixture f;
     greyRamp(f.state());
     fillPattern(f.state());
-    f.state().zoomfac = 2;
-    f.window().displayPass();
+    f.state().zoom.zoomfac = 2;
+    f.window().display().displayPass();
     // The view runs from -93.75 to 93.75 across and -61.75 to 62 down: the first drawn
     // column is 0.25 (cell 0) at pixel 188, the first row 0.25 at pixel 124; dots are
     // two pixels wide.
@@ -183,10 +183,10 @@ void tst_DisplayPass::fractionalColumns()
     WindowFixture f;
     greyRamp(f.state());
     fillPattern(f.state());
-    f.state().zoomfac = 2;
-    f.state().zoomx = zoomx;
-    f.state().zoomy = 100;  // rows 38.25 ... : pixel row 0 shows row 38
-    f.window().displayPass();
+    f.state().zoom.zoomfac = 2;
+    f.state().zoom.zoomx = zoomx;
+    f.state().zoom.zoomy = 100;  // rows 38.25 ... : pixel row 0 shows row 38
+    f.window().display().displayPass();
     const PictureSurface& picture = *f.ui().Picture1;
     const QImage image = picture.image();
     const QRgb first = firstCell < 0 ? picture.backColor() : patternColour(firstCell, 38);
@@ -216,7 +216,7 @@ void tst_DisplayPass::extremeValues()
     WindowFixture f;
     greyRamp(f.state());
     f.state().imgdata.at(3, 4) = value;
-    f.window().displayPass();
+    f.window().display().displayPass();
     QCOMPARE(f.ui().Picture1->image().pixel(3, 4), greyOf(level));
 }
 
@@ -236,10 +236,10 @@ void tst_DisplayPass::plotpixClamps()
     QFETCH(int, filtered);
     WindowFixture f;
     greyRamp(f.state());
-    f.window().displayPass();
+    f.window().display().displayPass();
     const QImage before = f.window().printPage().surface().image();
     f.state().filtdata.at(10, 20) = filtered;
-    f.window().plotpix(10, 20);
+    f.window().display().plotpix(10, 20);
     QTEST(int(f.state().filtdata.at(10, 20)), "stored");
     QFETCH(int, level);
     QCOMPARE(f.ui().Picture1->image().pixel(10, 20), greyOf(level));

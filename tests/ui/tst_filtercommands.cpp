@@ -83,7 +83,7 @@ void displayPattern(WindowFixture& f)
         for (int x = 0; x <= lastColumn; ++x)
             f.state().imgdata.at(x, y) *= 16;
     useGreyRamp(f.state().colortab);
-    f.window().displayPass();
+    f.window().display().displayPass();
 }
 
 }  // namespace
@@ -111,33 +111,33 @@ void tst_FilterCommands::boxTransitions_data()
 {
     QTest::addColumn<QStringList>("clicks");  // boxes clicked by the user, in order
     QTest::addColumn<QString>("ticked");
-    QTest::addColumn<int>("filtmode");
+    QTest::addColumn<FilterMode>("filtmode");
     QTest::addColumn<bool>("useFilterEnabled");
-    QTest::newRow("start-up") << QStringList{} << "" << 0 << false;
-    QTest::newRow("tick Average") << QStringList{"Average"} << "Average" << 1 << true;
-    QTest::newRow("tick Blur") << QStringList{"Blur"} << "Blur" << 2 << true;
-    QTest::newRow("tick Crispen") << QStringList{"Crispen"} << "Crispen" << 3 << true;
-    QTest::newRow("tick Sharpen") << QStringList{"Sharpen"} << "Sharpen" << 4 << true;
-    QTest::newRow("Average then Blur") << QStringList{"Average", "Blur"} << "Blur" << 2 << true;
-    QTest::newRow("Sharpen then Average") << QStringList{"Sharpen", "Average"} << "Average" << 1 << true;
-    QTest::newRow("Blur then Sharpen") << QStringList{"Blur", "Sharpen"} << "Sharpen" << 4 << true;
-    QTest::newRow("Crispen, Sharpen, Crispen") << QStringList{"Crispen", "Sharpen", "Crispen"} << "Crispen" << 3 << true;
-    QTest::newRow("tick and clear Blur") << QStringList{"Blur", "Blur"} << "" << 0 << false;
-    QTest::newRow("Average, Crispen, clear Crispen") << QStringList{"Average", "Crispen", "Crispen"} << "" << 0 << false;
-    QTest::newRow("clear then tick again") << QStringList{"Sharpen", "Sharpen", "Average"} << "Average" << 1 << true;
+    QTest::newRow("start-up") << QStringList{} << "" << FilterMode::None << false;
+    QTest::newRow("tick Average") << QStringList{"Average"} << "Average" << FilterMode::Average << true;
+    QTest::newRow("tick Blur") << QStringList{"Blur"} << "Blur" << FilterMode::Blur << true;
+    QTest::newRow("tick Crispen") << QStringList{"Crispen"} << "Crispen" << FilterMode::Crispen << true;
+    QTest::newRow("tick Sharpen") << QStringList{"Sharpen"} << "Sharpen" << FilterMode::Sharpen << true;
+    QTest::newRow("Average then Blur") << QStringList{"Average", "Blur"} << "Blur" << FilterMode::Blur << true;
+    QTest::newRow("Sharpen then Average") << QStringList{"Sharpen", "Average"} << "Average" << FilterMode::Average << true;
+    QTest::newRow("Blur then Sharpen") << QStringList{"Blur", "Sharpen"} << "Sharpen" << FilterMode::Sharpen << true;
+    QTest::newRow("Crispen, Sharpen, Crispen") << QStringList{"Crispen", "Sharpen", "Crispen"} << "Crispen" << FilterMode::Crispen << true;
+    QTest::newRow("tick and clear Blur") << QStringList{"Blur", "Blur"} << "" << FilterMode::None << false;
+    QTest::newRow("Average, Crispen, clear Crispen") << QStringList{"Average", "Crispen", "Crispen"} << "" << FilterMode::None << false;
+    QTest::newRow("clear then tick again") << QStringList{"Sharpen", "Sharpen", "Average"} << "Average" << FilterMode::Average << true;
 }
 
 void tst_FilterCommands::boxTransitions()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QString, ticked);
-    QFETCH(int, filtmode);
+    QFETCH(FilterMode, filtmode);
     QFETCH(bool, useFilterEnabled);
     WindowFixture f;
     for (const QString& name : clicks)
         box(f.ui(), name)->click();
     QCOMPARE(tickedBoxes(f.ui()), ticked);
-    QCOMPARE(f.state().filtmode, filtmode);
+    QCOMPARE(f.window().filters().filtmode(), filtmode);
     QCOMPARE(f.ui().UseFilter->isEnabled(), useFilterEnabled);
     QVERIFY(!f.ui().MakePerm->isEnabled());
     QVERIFY(!f.ui().CancelFilt->isEnabled());
@@ -159,7 +159,7 @@ void tst_FilterCommands::previewLocksTheWindow()
     fillPattern(f.state().imgdata);
     const auto imageBefore = std::make_unique<ImageGrid>(f.state().imgdata);
     box(f.ui(), filter)->click();
-    const int mode = f.state().filtmode;
+    const FilterMode mode = f.window().filters().filtmode();
     f.ui().UseFilter->click();
 
     const QList<QWidget*> locked = lockedControls(f.ui());
@@ -169,7 +169,7 @@ void tst_FilterCommands::previewLocksTheWindow()
     QVERIFY(f.ui().MakePerm->isEnabled());
     QVERIFY(f.ui().CancelFilt->isEnabled());
     QCOMPARE(tickedBoxes(f.ui()), filter);
-    QCOMPARE(f.state().filtmode, mode);
+    QCOMPARE(f.window().filters().filtmode(), mode);
     QVERIFY(f.state().imgdata == *imageBefore);
     QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
 
@@ -210,13 +210,13 @@ void tst_FilterCommands::leavingPreviewUnlocks()
     QVERIFY(!f.ui().MakePerm->isEnabled());
     QVERIFY(!f.ui().CancelFilt->isEnabled());
     QCOMPARE(tickedBoxes(f.ui()), QString());
-    QCOMPARE(f.state().filtmode, 0);
+    QCOMPARE(f.window().filters().filtmode(), FilterMode::None);
     QVERIFY(statusShows(f.window(), message));
     QVERIFY(!statusShows(f.window(), QStringLiteral("Filter finished")));
 
     // The window works as at start-up again.
     f.ui().Blur->click();
-    QCOMPARE(f.state().filtmode, 2);
+    QCOMPARE(f.window().filters().filtmode(), FilterMode::Blur);
     QVERIFY(f.ui().UseFilter->isEnabled());
 }
 
@@ -333,12 +333,12 @@ void tst_FilterCommands::passDrawsAsPlotpixAlone()
     QFETCH(float, zoomy);
     QFETCH(Boosts, boosts);
     WindowFixture f;
-    f.state().zoomfac = zoomfac;
-    f.state().zoomx = zoomx;
-    f.state().zoomy = zoomy;
-    f.state().darkval = 3000;
-    f.state().brightval = 50000;
-    f.state().boosts = boosts;
+    f.state().zoom.zoomfac = zoomfac;
+    f.state().zoom.zoomx = zoomx;
+    f.state().zoom.zoomy = zoomy;
+    f.state().range.darkval = 3000;
+    f.state().range.brightval = 50000;
+    f.state().range.boosts = boosts;
     displayPattern(f);
     const QImage displayed = f.ui().Picture1->image();
     f.ui().Blur->click();
@@ -349,7 +349,7 @@ void tst_FilterCommands::passDrawsAsPlotpixAlone()
 
     f.ui().CancelFilt->click();
     QCOMPARE(f.ui().Picture1->image(), displayed);
-    auto plotAlone = [&f](int x, int y) { f.window().plotpix(x, y); };
+    auto plotAlone = [&f](int x, int y) { f.window().display().plotpix(x, y); };
     for (int y = firstFilterRow; y <= lastFilterRow; ++y)
         blurfilt(f.state().imgdata, f.state().filtdata, y, plotAlone);
     QCOMPARE(f.ui().Picture1->image(), filtered);

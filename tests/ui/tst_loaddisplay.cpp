@@ -34,7 +34,7 @@ void changeSettings(WindowFixture& f)
     f.ui().BlackonWhite->setChecked(true);
     f.ui().Dboost->setValue(40);
     f.ui().Bboost->setValue(-25);
-    f.state().zoomfac = 2.5f;
+    f.state().zoom.zoomfac = 2.5f;
     QVERIFY(writeZlevel(2.5f));
 }
 
@@ -130,14 +130,14 @@ void tst_LoadDisplay::loadResetsSettings()
     QCOMPARE(f.state().imgdata.at(1, 0), 6.0);
     QCOMPARE(f.ui().Darkest->value(), 0);
     QCOMPARE(f.ui().Brightest->value(), 1000);
-    QCOMPARE(f.state().darkval, 0.0);
-    QCOMPARE(f.state().brightval, 65535.0);
+    QCOMPARE(f.state().range.darkval, 0.0);
+    QCOMPARE(f.state().range.brightval, 65535.0);
     QVERIFY(f.ui().Whiteonblack->isChecked());
     QVERIFY(f.state().colortab == positiveGrey());
     QCOMPARE(f.ui().Dboost->value(), 0);
     QCOMPARE(f.ui().Bboost->value(), 0);
-    QVERIFY(f.state().boosts.flat());
-    QCOMPARE(f.state().zoomfac, 1.0f);
+    QVERIFY(f.state().range.boosts.flat());
+    QCOMPARE(f.state().zoom.zoomfac, 1.0f);
     QCOMPARE(fileBytes(f.path(QStringLiteral("zlevel.ccd"))), QByteArray(" 2.5 \r\n"));
     QVERIFY(f.ui().LStext->toolTip().isEmpty());
 }
@@ -147,11 +147,11 @@ void tst_LoadDisplay::loadKeepsClickSetEnds()
     // Click-set moved the range while the bars stayed at 0 and 1000: setting a bar to the
     // value it has runs no handler, so the range stays.
     WindowFixture f;
-    f.state().darkval = 1200;
-    f.state().brightval = 40000;
+    f.state().range.darkval = 1200;
+    f.state().range.brightval = 40000;
     loadFile(f, f.writeFile(QStringLiteral("one.dat"), "5\r\n"));
-    QCOMPARE(f.state().darkval, 1200.0);
-    QCOMPARE(f.state().brightval, 40000.0);
+    QCOMPARE(f.state().range.darkval, 1200.0);
+    QCOMPARE(f.state().range.brightval, 40000.0);
 }
 
 void tst_LoadDisplay::loadTakesRelativeNames()
@@ -200,7 +200,7 @@ void tst_LoadDisplay::cannotOpenChangesNothing()
         QSKIP("this user reads files without permission");
 
     loadFile(f, f.writeFile(QStringLiteral("before.dat"), "7\t8\r\n"));
-    f.window().displayPass();
+    f.window().display().displayPass();
     changeSettings(f);
     const WindowState before = f.state();
     const QImage picture = f.ui().Picture1->image();
@@ -208,9 +208,9 @@ void tst_LoadDisplay::cannotOpenChangesNothing()
     loadFile(f, name);
     QVERIFY(f.state().imgdata == before.imgdata);
     QVERIFY(f.state().colortab == before.colortab);
-    QCOMPARE(f.state().darkval, before.darkval);
-    QCOMPARE(f.state().brightval, before.brightval);
-    QCOMPARE(f.state().zoomfac, 2.5f);
+    QCOMPARE(f.state().range.darkval, before.range.darkval);
+    QCOMPARE(f.state().range.brightval, before.range.brightval);
+    QCOMPARE(f.state().zoom.zoomfac, 2.5f);
     QCOMPARE(f.ui().Darkest->value(), 300);
     QCOMPARE(f.ui().Dboost->value(), 40);
     QVERIFY(f.ui().BlackonWhite->isChecked());

@@ -131,7 +131,7 @@ void PrintOut::pageKeepsTheLastPassUntilTheNext()
     else if (setting == QLatin1String("boost"))
         f.ui().Mboost->setValue(60);
     else
-        f.state().zoomfac = 3;
+        f.state().zoom.zoomfac = 3;
     QCOMPARE(page.surface().image(), lastPass);
     f.ui().PrintButton->click();
     QCOMPARE(page.surface().image(), lastPass);
@@ -159,16 +159,16 @@ void PrintOut::magnifiedViewIsPrintedMagnified()
     for (int y = 116; y < 126; ++y)
         for (int x = 182; x < 192; ++x)
             f.state().imgdata.at(x, y) = 65535;
-    f.state().zoomfac = zoomfac;
-    f.state().zoomx = 187;
-    f.state().zoomy = 121;
+    f.state().zoom.zoomfac = zoomfac;
+    f.state().zoom.zoomx = 187;
+    f.state().zoom.zoomy = 121;
     f.ui().Display->click();
 
     const PictureSurface& page = f.window().printPage().surface();
     const QRect square = drawnPart(page);
     const QSize pageSize = page.insideSize();
-    const double expectedWidth = 10 * zoomfac * pageSize.width() / f.state().fullwidth;
-    const double expectedHeight = 10 * zoomfac * pageSize.height() / f.state().fullheight;
+    const double expectedWidth = 10 * zoomfac * pageSize.width() / f.state().zoom.fullwidth;
+    const double expectedHeight = 10 * zoomfac * pageSize.height() / f.state().zoom.fullheight;
     // Dots wider than a pixel blur the square's edges by up to half a pen on each side.
     const double slack = 2 + std::round(std::pow(zoomfac, 1.2));
     QVERIFY2(std::abs(square.width() - expectedWidth) <= slack, qPrintable(QString::number(square.width())));

@@ -201,16 +201,16 @@ void tst_ReadoutZoom::clickSet()
     f.state().imgdata.at(50, 60) = pixel;
     QCheckBox* box = armed == "Bright" ? ui.ClickMax : ui.ClickMin;
     box->click();
-    QCOMPARE(f.state().clickmode, armed.toStdString());
+    QCOMPARE(f.window().readout().clickmode(), armed == "Bright" ? crescent::ClickMode::Bright : crescent::ClickMode::Dark);
 
     pressAt(f, Qt::LeftButton, outsideGrid ? 380 : 50, 60);
 
     QTEST(ui.Darkest->value(), "darkestAfter");
     QTEST(ui.Brightest->value(), "brightestAfter");
-    QTEST(f.state().darkval, "darkvalAfter");
-    QTEST(f.state().brightval, "brightvalAfter");
+    QTEST(f.state().range.darkval, "darkvalAfter");
+    QTEST(f.state().range.brightval, "brightvalAfter");
     QVERIFY(!box->isChecked());  // one-shot
-    QCOMPARE(f.state().clickmode, std::string("None"));
+    QCOMPARE(f.window().readout().clickmode(), crescent::ClickMode::None);
     QVERIFY(ui.Picture4->isHidden());
 }
 
@@ -219,28 +219,28 @@ void tst_ReadoutZoom::clickSetBoxes()
     WindowFixture f;
     QCheckBox* bright = f.ui().ClickMax;
     QCheckBox* dark = f.ui().ClickMin;
-    auto expect = [&](bool brightTicked, bool darkTicked, const char* mode) {
+    auto expect = [&](bool brightTicked, bool darkTicked, crescent::ClickMode mode) {
         QCOMPARE(bright->isChecked(), brightTicked);
         QCOMPARE(dark->isChecked(), darkTicked);
-        QCOMPARE(f.state().clickmode, std::string(mode));
+        QCOMPARE(f.window().readout().clickmode(), mode);
     };
     bright->click();
-    expect(true, false, "Bright");
+    expect(true, false, crescent::ClickMode::Bright);
     dark->click();
-    expect(false, true, "Dark");
+    expect(false, true, crescent::ClickMode::Dark);
     dark->click();
-    expect(false, false, "None");
+    expect(false, false, crescent::ClickMode::None);
     dark->click();
-    expect(false, true, "Dark");
+    expect(false, true, crescent::ClickMode::Dark);
     bright->click();
-    expect(true, false, "Bright");
+    expect(true, false, crescent::ClickMode::Bright);
     bright->click();
-    expect(false, false, "None");
+    expect(false, false, crescent::ClickMode::None);
     // A zoom request leaves the armed mode alone.
     bright->click();
     f.showAndActivate();
     pressAt(f, Qt::MiddleButton, 10, 10);
-    expect(true, false, "Bright");
+    expect(true, false, crescent::ClickMode::Bright);
     f.window().zoomDialog().Zoomcancel->click();
     QVERIFY(f.window().isEnabled());
 }
@@ -251,7 +251,7 @@ void tst_ReadoutZoom::rangeMessage()
     f.showAndActivate();
     const auto& ui = f.ui();
     const QList<QWidget*> readout = {ui.labX, ui.labY, ui.labPIXVAL, ui.Xbox, ui.Ybox, ui.VALUEbox, ui.ClickMax, ui.ClickMin};
-    f.window().setRangeMessageWait(std::chrono::milliseconds(300));
+    f.window().readout().setRangeMessageWait(std::chrono::milliseconds(300));
 
     // Runs while the message waits: the window keeps handling its own events meanwhile.
     bool sawMessage = false;
@@ -269,7 +269,7 @@ void tst_ReadoutZoom::rangeMessage()
     QVERIFY(ui.Picture4->isHidden());
     for (QWidget* control : readout)
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
-    QCOMPARE(f.state().clickmode, std::string("None"));
+    QCOMPARE(f.window().readout().clickmode(), crescent::ClickMode::None);
 }
 
 void tst_ReadoutZoom::dialogOpensAtItsPlace()
@@ -282,8 +282,8 @@ void tst_ReadoutZoom::dialogOpensAtItsPlace()
     QCOMPARE(dialog.frameGeometry().topLeft(), ZoomDialog::screenPosition);
     QVERIFY(!f.window().isEnabled());
     QVERIFY(!f.ui().Picture1->isEnabled());
-    QCOMPARE(f.state().zoomx, 120.0);
-    QCOMPARE(f.state().zoomy, 80.0f);
+    QCOMPARE(f.state().zoom.zoomx, 120.0);
+    QCOMPARE(f.state().zoom.zoomy, 80.0f);
     QCOMPARE(dialog.Zoommag->text(), QString("1"));
     QCOMPARE(dialog.Zoomlevel->value(), 10);
     QCOMPARE(dialog.magval(), 1.0f);
@@ -327,7 +327,7 @@ void tst_ReadoutZoom::zoomRoundTrip()
     QVERIFY(dialog.isHidden());
     QVERIFY(f.window().isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QTRY_COMPARE(f.state().zoomfac, 2.5f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 2.5f);
 
     // The next display pass shows 375 / 2.5 columns around the clicked point.
     f.ui().Display->click();
@@ -369,9 +369,9 @@ void tst_ReadoutZoom::cancelKeepsMagnificationButMovesCentre()
     QVERIFY(f.window().isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 1 \r\n"));
-    QCOMPARE(f.state().zoomfac, 1.0f);
-    QCOMPARE(f.state().zoomx, 200.0);
-    QCOMPARE(f.state().zoomy, 100.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 1.0f);
+    QCOMPARE(f.state().zoom.zoomx, 200.0);
+    QCOMPARE(f.state().zoom.zoomy, 100.0f);
 }
 
 void tst_ReadoutZoom::typedMagnificationChangesNothing()
@@ -404,7 +404,7 @@ void tst_ReadoutZoom::otherProgramKeepsBar()
     QCOMPARE(dialog.Zoomlevel->value(), 60);
     QCOMPARE(dialog.Zoommag->text(), QString("6"));
     dialog.Zoombutton->click();
-    QTRY_COMPARE(f.state().zoomfac, 6.0f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 6.0f);
 }
 
 void tst_ReadoutZoom::imageLoadResetsMagnification()
@@ -415,16 +415,16 @@ void tst_ReadoutZoom::imageLoadResetsMagnification()
     openZoomDialog(f, 100, 50);
     dialog.Zoomlevel->setValue(30);
     dialog.Zoombutton->click();
-    QTRY_COMPARE(f.state().zoomfac, 3.0f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 3.0f);
 
     f.ui().Text1->setText(f.writeFile("one.dat", "5\t6\r\n"));
     f.ui().Loadbutton->click();
-    QCOMPARE(f.state().zoomfac, 1.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 1.0f);
     openZoomDialog(f, 100, 50);
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 1 \r\n"));
     dialog.Zoomcancel->click();
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QCOMPARE(f.state().zoomfac, 1.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 1.0f);
 }
 
 void tst_ReadoutZoom::unwritableZoomFile()
@@ -444,7 +444,7 @@ void tst_ReadoutZoom::unwritableZoomFile()
     dialog.Zoombutton->click();
     QVERIFY(f.window().isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QCOMPARE(f.state().zoomfac, 3.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 3.0f);
     QVERIFY(showsLines(*f.ui().LStext, notWritten));
 
     openZoomDialog(f, 100, 50);
@@ -452,7 +452,7 @@ void tst_ReadoutZoom::unwritableZoomFile()
     QCOMPARE(dialog.Zoomlevel->value(), 30);
     dialog.Zoomcancel->click();
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QCOMPARE(f.state().zoomfac, 3.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 3.0f);
 
     // Once the file can be written again, it carries the magnification once more.
     QVERIFY(QDir(f.path(QString())).rmdir("zlevel.ccd"));
@@ -461,7 +461,7 @@ void tst_ReadoutZoom::unwritableZoomFile()
     dialog.Zoomlevel->setValue(45);
     dialog.Zoombutton->click();
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QTRY_COMPARE(f.state().zoomfac, 4.5f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 4.5f);
 }
 
 void tst_ReadoutZoom::unusableZoomFileAtDialog_data()
@@ -481,7 +481,7 @@ void tst_ReadoutZoom::unusableZoomFileAtDialog()
     QFETCH(bool, missing);
     WindowFixture f;
     f.showAndActivate();
-    f.state().zoomfac = 2.5f;
+    f.state().zoom.zoomfac = 2.5f;
     ZoomDialog& dialog = f.window().zoomDialog();
     openZoomDialog(f, 100, 50);
     // The file spoilt between the zoom request and the dialog's reading of it.
@@ -498,7 +498,7 @@ void tst_ReadoutZoom::unusableZoomFileAtDialog()
     QVERIFY(f.window().isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 2.5 \r\n"));
-    QCOMPARE(f.state().zoomfac, 2.5f);
+    QCOMPARE(f.state().zoom.zoomfac, 2.5f);
 }
 
 QTEST_MAIN(tst_ReadoutZoom)

@@ -30,7 +30,7 @@ QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 // shared by several positions shows the leftmost of them.
 void verifyColourBar(const PictureSurface& bar, const WindowState& state)
 {
-    const ColourTable columns = colourBarColumns(state.colortab, state.darkval, state.brightval);
+    const ColourTable columns = colourBarColumns(state.colortab, state.range.darkval, state.range.brightval);
     const QImage& image = bar.image();
     const int width = image.width();
     int position = 0;
@@ -211,8 +211,8 @@ void tst_SchemesAndRange::colourBarFollowsTheRange()
     f.ui().Whiteonblack->setChecked(true);
     f.ui().Darkest->setValue(darkest);
     f.ui().Brightest->setValue(brightest);
-    QCOMPARE(f.state().darkval, darkest / 1000.0 * 65535);
-    QCOMPARE(f.state().brightval, brightest / 1000.0 * 65535);
+    QCOMPARE(f.state().range.darkval, darkest / 1000.0 * 65535);
+    QCOMPARE(f.state().range.brightval, brightest / 1000.0 * 65535);
     verifyColourBar(*f.ui().Colorbar, f.state());
 
     // Level 0's colour left of the dark end, level 1000's right of the bright end; with the
@@ -263,8 +263,8 @@ void tst_SchemesAndRange::rangeBarsStayApart()
 
     QCOMPARE(f.ui().Darkest->value(), darkest);
     QCOMPARE(f.ui().Brightest->value(), brightest);
-    QCOMPARE(f.state().darkval, darkest / 1000.0 * 65535);
-    QCOMPARE(f.state().brightval, brightest / 1000.0 * 65535);
+    QCOMPARE(f.state().range.darkval, darkest / 1000.0 * 65535);
+    QCOMPARE(f.state().range.brightval, brightest / 1000.0 * 65535);
     // The handling re-entered itself for the corrected value and finished that first.
     QCOMPARE(seen, QList<int>({bar->value(), to}));
     verifyColourBar(*f.ui().Colorbar, f.state());
@@ -296,12 +296,12 @@ void tst_SchemesAndRange::collapseGuard()
     QFETCH(double, brightval);
     WindowFixture f;
     f.ui().Darkest->setValue(darkestFirst);
-    f.state().darkval = darkvalBefore;
-    f.state().brightval = brightvalBefore;
+    f.state().range.darkval = darkvalBefore;
+    f.state().range.brightval = brightvalBefore;
     (moved == "Brightest" ? f.ui().Brightest : f.ui().Darkest)->setValue(to);
-    QVERIFY(std::abs(f.state().darkval - darkval) < 1e-9);
-    QVERIFY(std::abs(f.state().brightval - brightval) < 1e-9);
-    QVERIFY(f.state().brightval - f.state().darkval >= 1 - 1e-9);
+    QVERIFY(std::abs(f.state().range.darkval - darkval) < 1e-9);
+    QVERIFY(std::abs(f.state().range.brightval - brightval) < 1e-9);
+    QVERIFY(f.state().range.brightval - f.state().range.darkval >= 1 - 1e-9);
     verifyColourBar(*f.ui().Colorbar, f.state());
 }
 
@@ -322,7 +322,7 @@ void tst_SchemesAndRange::boostBarsSetExponentsAndCurve()
     QFETCH(Boosts, expected);
     WindowFixture f;
     f.window().findChild<QScrollBar*>(bar)->setValue(value);
-    const Boosts& boosts = f.state().boosts;
+    const Boosts& boosts = f.state().range.boosts;
     QCOMPARE(boosts.darkexp, expected.darkexp);
     QCOMPARE(boosts.midexp, expected.midexp);
     QCOMPARE(boosts.brightexp, expected.brightexp);
@@ -342,7 +342,7 @@ void tst_SchemesAndRange::boostresetFlattensTheCurve()
         connect(bar, &QScrollBar::valueChanged, [&order, bar] { order << bar->objectName(); });
     QTest::mouseClick(f.ui().Boostreset, Qt::LeftButton);
     QCOMPARE(order, QList<QString>({"Dboost", "Bboost"}));
-    QVERIFY(f.state().boosts.flat());
+    QVERIFY(f.state().range.boosts.flat());
     QCOMPARE(pixelsOf(f.ui().Picture3->image(), qRgb(255, 0, 0)), curvePixels(*f.ui().Picture3, {}));
 
     // With every bar already at 0 the curve is still redrawn.

@@ -46,16 +46,16 @@ void tst_Startup::startValues()
 {
     WindowFixture f;
     const auto& s = f.state();
-    QCOMPARE(s.darkval, 0.0);
-    QCOMPARE(s.brightval, 65535.0);
-    QCOMPARE(s.zoomfac, 1.0f);
-    QCOMPARE(s.zoomx, 0.0);
-    QCOMPARE(s.zoomy, 0.0f);
-    QCOMPARE(s.clickmode, std::string("None"));
-    QCOMPARE(s.filtmode, 0);
-    QVERIFY(s.boosts.flat());
-    QCOMPARE(s.fullwidth, 375.0f);
-    QCOMPARE(s.fullheight, 247.0);
+    QCOMPARE(s.range.darkval, 0.0);
+    QCOMPARE(s.range.brightval, 65535.0);
+    QCOMPARE(s.zoom.zoomfac, 1.0f);
+    QCOMPARE(s.zoom.zoomx, 0.0);
+    QCOMPARE(s.zoom.zoomy, 0.0f);
+    QCOMPARE(f.window().readout().clickmode(), crescent::ClickMode::None);
+    QCOMPARE(f.window().filters().filtmode(), crescent::FilterMode::None);
+    QVERIFY(s.range.boosts.flat());
+    QCOMPARE(s.zoom.fullwidth, 375.0f);
+    QCOMPARE(s.zoom.fullheight, 247.0);
     QCOMPARE(f.window().windowTitle(), QString("Crescent CCD Viewer"));
     QVERIFY(!f.window().windowIcon().isNull());
 }
@@ -192,14 +192,14 @@ void tst_Startup::activationRereadsZlevel()
     QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
     f.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
-    QCOMPARE(f.state().zoomfac, 1.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 1.0f);
 
     // ... becoming active after another window of the program does.
     elsewhere.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
     f.window().noteOtherWindowActive();
     f.window().activateWindow();
-    QTRY_COMPARE(f.state().zoomfac, 2.5f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 2.5f);
 }
 
 void tst_Startup::activationKeepsMagnificationOnBadFile_data()
@@ -220,14 +220,14 @@ void tst_Startup::activationKeepsMagnificationOnBadFile()
     QFETCH(bool, remove);
     WindowFixture f;
     f.showAndActivate();
-    f.state().zoomfac = 3;
+    f.state().zoom.zoomfac = 3;
     if (remove)
         QFile::remove(f.path("zlevel.ccd"));
     else
         f.writeFile("zlevel.ccd", content);
     f.window().noteOtherWindowActive();
     f.window().Form_Activate();
-    QCOMPARE(f.state().zoomfac, 3.0f);
+    QCOMPARE(f.state().zoom.zoomfac, 3.0f);
     QVERIFY(!isBlank(*f.ui().LStext));  // says what happened
 }
 
@@ -243,11 +243,11 @@ void tst_Startup::startsWhereZlevelCannotBeWritten()
     {
         crescent::setUpApplication();
         MainWindow window;
-        QCOMPARE(window.state().zoomfac, 1.0f);
+        QCOMPARE(window.state().zoom.zoomfac, 1.0f);
         QVERIFY(!isBlank(*window.controls().LStext));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.state().zoomfac, 1.0f);
+        QCOMPARE(window.state().zoom.zoomfac, 1.0f);
     }
     QDir::setCurrent(previous);
 }
@@ -270,7 +270,7 @@ void tst_Startup::backgroundClickClearsStatus()
     QFETCH(bool, clears);
     WindowFixture f;
     f.showAndActivate();
-    f.window().showStatus("LOAD OK");
+    f.window().statusLine().show("LOAD OK");
     QVERIFY(!isBlank(*f.ui().LStext));
     QPoint where(2, 2);  // left of every panel
     if (!target.isEmpty()) {

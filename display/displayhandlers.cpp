@@ -1,13 +1,11 @@
-// The display pass.
-#include "app/mainwindow.h"
+#include "display/displayhandlers.h"
 
 #include "core/numbers.h"
 #include "display/levelcache.h"
-#include "display/plotpix.h"
-#include "ui/progressmarks.h"
-#include "display/view.h"
-#include "print/printpage.h"
+#include "ui/closingstep.h"
 #include "ui/picturesurface.h"
+#include "ui/progressmarks.h"
+#include "ui/statusline.h"
 
 #include <QPushButton>
 
@@ -17,19 +15,9 @@
 #include <memory>
 #include <vector>
 
-using namespace crescent;
+namespace crescent {
 
 namespace {
-
-QRgb toQRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
-
-// The levels for the current display settings, made anew when they have changed.
-LevelCache& levelsFor(std::unique_ptr<LevelCache>& levels, const WindowState& state)
-{
-    if (!levels || !levels->madeFor(state.darkval, state.brightval, state.boosts))
-        levels = std::make_unique<LevelCache>(state.darkval, state.brightval, state.boosts);
-    return *levels;
-}
 
 // One axis of the view walk: the positions a loop from `first` in steps of 1 visits while
 // it stays <= `last` (fractions and all), the grid cell each picks (-1 outside the grid:
@@ -56,41 +44,47 @@ Axis walkAxis(double first, double last, int lastCell, int (PictureSurface::*pix
 
 }  // namespace
 
-void MainWindow::connectDisplayHandlers()
+DisplayHandlers::DisplayHandlers(const DisplayControls& controls, StatusLine& status, const ImageGrid& imgdata,
+                                 FilterGrid& filtdata, const ColourTable& colortab, const DisplayRange& range,
+                                 const ZoomView& zoom, double& frac)
+    : ui(controls), status_(status), imgdata_(imgdata), filtdata_(filtdata), colortab_(colortab), range_(range),
+      zoom_(zoom), frac_(frac)
 {
-    connect(ui.Display, &QPushButton::clicked, this, &MainWindow::onDisplayClick);
+    connect(ui.Display, &QPushButton::clicked, this, &DisplayHandlers::onDisplayClick);
 }
 
-void MainWindow::onDisplayClick()
+DisplayHandlers::~DisplayHandlers() = default;
+
+void DisplayHandlers::onDisplayClick()
 {
     displayPass();
 }
 
-void MainWindow::displayPass()
+void DisplayHandlers::displayPass()
 {
     PictureSurface& picture = *ui.Picture1;
-    PictureSurface& print = printPage().surface();
+    PictureSurface& print = *ui.printPage;
     picture.cls();
     print.cls();
-    showStatus(QStringLiteral("DISPLAYING IMAGE"));
+    status_.show(QStringLiteral("DISPLAYING IMAGE"));
 
-    const View view = viewFor(state_.zoomfac, state_.zoomx, state_.zoomy, state_.fullwidth, state_.fullheight);
-    state_.view = view;
-    const int drawWidth = drawWidthFor(state_.zoomfac);
+    const View view = viewFor(zoom_);
+    view_ = view;
+    const int drawWidth = drawWidthFor(zoom_.zoomfac);
     for (PictureSurface* surface : {&picture, &print}) {
         surface->setScale(view.viewleft, view.viewtop, view.viewwidth, view.viewheight);
         surface->setDrawWidth(drawWidth);
     }
 
     std::array<QRgb, levelCount> palette;
-    std::transform(state_.colortab.begin(), state_.colortab.end(), palette.begin(), toQRgb);
-    LevelCache levels(state_.darkval, state_.brightval, state_.boosts);
+    std::transform(colortab_.begin(), colortab_.end(), palette.begin(), toQRgb);
+    LevelCache levels(range_.darkval, range_.brightval, range_.boosts);
     ProgressMarks rowMarks(*ui.LSTopbar);
     ProgressMarks imageMarks(*ui.LSBotbar);
     bool anyInRange = false;
     double lastInRange = 0;
     const auto colourOf = [&](double v) {
-        if (state_.darkval <= v && v <= state_.brightval) {
+        if (range_.darkval <= v && v <= range_.brightval) {
             anyInRange = true;
             lastInRange = v;
         }
@@ -106,7 +100,7 @@ void MainWindow::displayPass()
         for (std::size_t j = 0; j < rows.positions.size(); ++j) {
             const double ypos = rows.positions[j];
             if (rows.cells[j] >= 0) {
-                const double* cells = state_.imgdata.row(rows.cells[j]);
+                const double* cells = imgdata_.row(rows.cells[j]);
                 if (onePixel) {
                     QRgb* pictureRow = rows.picturePixels[j] >= 0 ? picture.scanLine(rows.picturePixels[j]) : nullptr;
                     QRgb* printRow = rows.printPixels[j] >= 0 ? print.scanLine(rows.printPixels[j]) : nullptr;
@@ -144,40 +138,23 @@ void MainWindow::displayPass()
         }
     }
     if (anyInRange)
-        state_.frac = valueToLevel(lastInRange, state_.darkval, state_.brightval, state_.boosts).frac;
+        frac_ = valueToLevel(lastInRange, range_.darkval, range_.brightval, range_.boosts).frac;
 
     imageMarks.clear();
-    showStatus(QStringLiteral("IMAGE FINISHED"));
+    status_.show(QStringLiteral("IMAGE FINISHED"));
     closingStep();
 }
 
-void MainWindow::plotpixOnSurface(int x, int y, std::int32_t value)
+LevelCache& DisplayHandlers::levelsForSettings()
 {
-    // Outside a filter pass the settings may have changed since the last call.
-    const auto level = static_cast<std::size_t>(levelsFor(plotLevels_, state_).level(value));
-    ui.Picture1->pset(x, y, toQRgb(state_.colortab[level]));
+    if (!plotLevels_ || !plotLevels_->madeFor(range_.darkval, range_.brightval, range_.boosts))
+        plotLevels_ = std::make_unique<LevelCache>(range_.darkval, range_.brightval, range_.boosts);
+    return *plotLevels_;
 }
 
-void MainWindow::beginPassDrawing()
+PlotPass DisplayHandlers::plotPass()
 {
-    PictureSurface& picture = *ui.Picture1;
-    if (picture.drawWidth() != 1)
-        return;  // wider dots keep the ordinary path
-    if (!passDrawing_)
-        passDrawing_ = std::make_unique<PassDrawing>();
-    PassDrawing& pass = *passDrawing_;
-    pass.levels = &levelsFor(plotLevels_, state_);
-    std::transform(state_.colortab.begin(), state_.colortab.end(), pass.palette.begin(), toQRgb);
-    for (int y = 0; y <= lastRow; ++y) {
-        const int row = picture.pixelRow(y);
-        pass.pixelRows[static_cast<std::size_t>(y)] = row >= 0 ? picture.scanLine(row) : nullptr;
-    }
-    for (int x = 0; x <= lastColumn; ++x)
-        pass.pixelColumns[static_cast<std::size_t>(x)] = picture.pixelColumn(x);
-    passDrawingActive_ = true;
+    return PlotPass(*ui.Picture1, filtdata_, colortab_, levelsForSettings());
 }
 
-void MainWindow::endPassDrawing()
-{
-    passDrawingActive_ = false;
-}
+}  // namespace crescent

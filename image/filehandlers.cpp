@@ -1,17 +1,16 @@
-// Choosing and loading an image file.
-#include "app/mainwindow.h"
+#include "image/filehandlers.h"
 
-#include "ui/progressmarks.h"
-#include "ui/filenames.h"
 #include "image/imageloader.h"
+#include "ui/closingstep.h"
 #include "ui/filelists.h"
+#include "ui/filenames.h"
 #include "ui/picturesurface.h"
+#include "ui/progressmarks.h"
+#include "ui/statusline.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 
 #include <cerrno>
 #include <cstring>
@@ -21,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace crescent;
+namespace crescent {
 
 namespace {
 
@@ -86,28 +85,29 @@ QString openForReading(const QString& name, QFile& file)
 
 }  // namespace
 
-void MainWindow::connectFileHandlers()
+FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets)
+    : ui(controls), status_(status), imgdata_(imgdata), resets_(resets)
 {
-    connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &MainWindow::onDrive1Change);
-    connect(ui.Dir1, &DirList::pathChanged, this, &MainWindow::onDir1Change);
-    connect(ui.File1, &FileList::fileClicked, this, &MainWindow::onFile1Click);
-    connect(ui.Text1, &QLineEdit::textChanged, this, &MainWindow::onText1Change);
-    connect(ui.Loadbutton, &QPushButton::clicked, this, &MainWindow::onLoadbuttonClick);
+    connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &FileHandlers::onDrive1Change);
+    connect(ui.Dir1, &DirList::pathChanged, this, &FileHandlers::onDir1Change);
+    connect(ui.File1, &FileList::fileClicked, this, &FileHandlers::onFile1Click);
+    connect(ui.Text1, &QLineEdit::textChanged, this, &FileHandlers::onText1Change);
+    connect(ui.Loadbutton, &QPushButton::clicked, this, &FileHandlers::onLoadbuttonClick);
 }
 
-void MainWindow::onDrive1Change()
+void FileHandlers::onDrive1Change()
 {
     // On this system a drive is a mounted volume; its root is its mount point.
     ui.Dir1->setPath(ui.Drive1->drive());
 }
 
-void MainWindow::onDir1Change()
+void FileHandlers::onDir1Change()
 {
     ui.File1->setPath(ui.Dir1->path());
     ui.Text1->clear();
 }
 
-void MainWindow::onFile1Click()
+void FileHandlers::onFile1Click()
 {
     QString name = ui.Dir1->path();
     if (!name.endsWith(QLatin1Char('/')))
@@ -115,33 +115,27 @@ void MainWindow::onFile1Click()
     ui.Text1->setText(name + ui.File1->fileName());
 }
 
-void MainWindow::onText1Change()
+void FileHandlers::onText1Change()
 {
     ui.Loadbutton->setEnabled(!ui.Text1->text().isEmpty());
 }
 
-void MainWindow::onLoadbuttonClick()
+void FileHandlers::onLoadbuttonClick()
 {
     // A name that cannot be read changes nothing: settings, image and picture stay.
     const QString name = ui.Text1->text();
     QFile file;
     if (const QString reason = openForReading(name, file); !reason.isEmpty()) {
-        showStatus(QStringLiteral("CANNOT OPEN FILE"));  // the status line is narrow: the name is in the tip
-        ui.LStext->setToolTip(QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
+        // The status line is narrow: the name is in the explanation.
+        status_.show(QStringLiteral("CANNOT OPEN FILE"), QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
         return;
     }
 
-    ui.Darkest->setValue(0);
-    ui.Brightest->setValue(1000);
-    ui.Whiteonblack->setChecked(true);
-    onWhiteonblackClick();
-    onBoostresetClick();
-    state_.zoomfac = 1;  // zlevel.ccd keeps what it holds until the dialog is used again
+    resets_.resetForLoad();
 
-    showStatus(QStringLiteral("LOADING"));
-    ui.LStext->setToolTip(QString());
+    status_.show(QStringLiteral("LOADING"));
     StripProgress progress(*ui.LSTopbar, *ui.LSBotbar);
-    ImageLoader loader(state_.imgdata, progress);
+    ImageLoader loader(imgdata_, progress);
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     for (;;) {
@@ -155,17 +149,20 @@ void MainWindow::onLoadbuttonClick()
     progress.show();
     closingStep();
     if (readFailed) {
-        showStatus(QStringLiteral("LOAD INCOMPLETE"));
-        ui.LStext->setToolTip(QStringLiteral("Reading %1 failed part way (%2); the image holds what was read.")
-                                  .arg(shownName(name), file.errorString()));
+        status_.show(QStringLiteral("LOAD INCOMPLETE"),
+                     QStringLiteral("Reading %1 failed part way (%2); the image holds what was read.")
+                         .arg(shownName(name), file.errorString()));
     } else if (loader.cropped()) {
-        showStatus(QStringLiteral("LOAD OK - CROPPED"));
-        ui.LStext->setToolTip(QStringLiteral("LOAD OK - CROPPED TO %1 x %2: the file holds more values in a row "
-                                             "or more rows than the image has; those were ignored.")
-                                  .arg(gridWidth).arg(gridHeight));
+        status_.show(QStringLiteral("LOAD OK - CROPPED"),
+                     QStringLiteral("LOAD OK - CROPPED TO %1 x %2: the file holds more values in a row "
+                                    "or more rows than the image has; those were ignored.")
+                         .arg(gridWidth)
+                         .arg(gridHeight));
     } else {
-        showStatus(QStringLiteral("LOAD OK"));
+        status_.show(QStringLiteral("LOAD OK"));
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
 }
+
+}  // namespace crescent

@@ -1,13 +1,10 @@
-// Everything the mouse does over the image: readout, click-set, range message, zoom request.
-#include "app/mainwindow.h"
+#include "range/readouthandlers.h"
 
 #include "core/numbers.h"
-#include "core/zlevelfile.h"
-#include "range/clickset.h"
+#include "range/rangehandlers.h"
 #include "range/readout.h"
+#include "ui/closingstep.h"
 #include "ui/picturesurface.h"
-#include "zoom/magnification.h"
-#include "zoom/zoomdialog.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -16,9 +13,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWindow>
 
-using namespace crescent;
+namespace crescent {
 
 namespace {
 
@@ -41,17 +37,19 @@ void waitPainting(std::chrono::milliseconds wait)
 
 }  // namespace
 
-void MainWindow::connectReadoutHandlers()
+ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, DisplayRange& range,
+                                 ZoomView& zoom, double& frac, BoostCurve& curve)
+    : ui(controls), imgdata_(imgdata), range_(range), zoom_(zoom), frac_(frac), curve_(curve)
 {
     connect(ui.Picture1, &PictureSurface::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseMove(x, y); });
     connect(ui.Picture1, &PictureSurface::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseDown(button, x, y); });
-    connect(ui.ClickMax, &QCheckBox::toggled, this, &MainWindow::onClickMaxClick);
-    connect(ui.ClickMin, &QCheckBox::toggled, this, &MainWindow::onClickMinClick);
+    connect(ui.ClickMax, &QCheckBox::toggled, this, &ReadoutHandlers::onClickMaxClick);
+    connect(ui.ClickMin, &QCheckBox::toggled, this, &ReadoutHandlers::onClickMinClick);
 }
 
-void MainWindow::onPicture1MouseMove(double x, double y)
+void ReadoutHandlers::onPicture1MouseMove(double x, double y)
 {
     ui.Xbox->setText(toText(singleText(static_cast<float>(x))));
     ui.Ybox->setText(toText(singleText(static_cast<float>(y))));
@@ -60,51 +58,43 @@ void MainWindow::onPicture1MouseMove(double x, double y)
         ui.VALUEbox->setText(QString());
         return;
     }
-    const double value = state_.imgdata.at(cell->x, cell->y);
+    const double value = imgdata_.at(cell->x, cell->y);
     ui.VALUEbox->setText(toText(numberText(value)));
-    state_.frac = (value - state_.darkval) / (state_.brightval - state_.darkval);
+    frac_ = (value - range_.darkval) / (range_.brightval - range_.darkval);
     markcurve();
 }
 
-void MainWindow::markcurve()
+void ReadoutHandlers::markcurve()
 {
-    Boostcurve();
-    if (state_.frac >= 0 && state_.frac <= 1)
-        ui.Picture3->line(state_.frac, -1, state_.frac, 1, qRgb(0, 255, 0));
+    curve_.Boostcurve();
+    if (frac_ >= 0 && frac_ <= 1)
+        ui.Picture3->line(frac_, -1, frac_, 1, qRgb(0, 255, 0));
 }
 
-void MainWindow::onPicture1MouseDown(Qt::MouseButton button, double, double)
+void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double)
 {
     if (button != Qt::LeftButton) {
         // The zoom request: the centre is the position last shown in the boxes.
-        state_.zoomx = readBox(ui.Xbox);
-        state_.zoomy = static_cast<float>(readBox(ui.Ybox));
+        zoom_.zoomx = readBox(ui.Xbox);
+        zoom_.zoomy = static_cast<float>(readBox(ui.Ybox));
         closingStep();
-        ZoomDialog& dialog = *ccdZoom_;
-        dialog.move(ZoomDialog::screenPosition);
-        dialog.show();
-        if (windowHandle() && dialog.windowHandle())
-            dialog.windowHandle()->setTransientParent(windowHandle());  // kept in front of Form1
-        dialog.raise();
-        dialog.activateWindow();
-        setEnabled(false);
-        writeMagnification(state_.zoomfac);
+        emit zoomRequested();
         return;
     }
 
-    if (state_.clickmode == "Bright") {
+    if (clickmode_ == ClickMode::Bright) {
         const std::int32_t clickval = toInt32(readBox(ui.VALUEbox));
-        state_.brightval = brightEndFor(clickval, state_.darkval);
-        ui.Brightest->setValue(scrollPositionFor(state_.brightval));
+        range_.brightval = brightEndFor(clickval, range_.darkval);
+        ui.Brightest->setValue(scrollPositionFor(range_.brightval));
         if (ui.Brightest->value() <= ui.Darkest->value())
             ui.Brightest->setValue(ui.Darkest->value() + 1);
         ui.ClickMax->setChecked(false);
         return;
     }
-    if (state_.clickmode == "Dark") {
+    if (clickmode_ == ClickMode::Dark) {
         const std::int32_t clickval = toInt32(readBox(ui.VALUEbox));
-        state_.darkval = darkEndFor(clickval, state_.brightval);
-        ui.Darkest->setValue(scrollPositionFor(state_.darkval));
+        range_.darkval = darkEndFor(clickval, range_.brightval);
+        ui.Darkest->setValue(scrollPositionFor(range_.darkval));
         if (ui.Darkest->value() >= ui.Brightest->value())
             ui.Darkest->setValue(ui.Brightest->value() - 1);
         ui.ClickMin->setChecked(false);
@@ -117,8 +107,8 @@ void MainWindow::onPicture1MouseDown(Qt::MouseButton button, double, double)
         control->hide();
     ui.Picture4->cls();
     ui.Picture4->show();
-    ui.Picture4->print(toText(brightMessageLine(state_.brightval)));
-    ui.Picture4->print(toText(darkMessageLine(state_.darkval)));
+    ui.Picture4->print(toText(brightMessageLine(range_.brightval)));
+    ui.Picture4->print(toText(darkMessageLine(range_.darkval)));
     closingStep();
     waitPainting(rangeMessageWait_);
     ui.Picture4->hide();
@@ -126,22 +116,24 @@ void MainWindow::onPicture1MouseDown(Qt::MouseButton button, double, double)
         control->show();
 }
 
-void MainWindow::onClickMaxClick()
+void ReadoutHandlers::onClickMaxClick()
 {
     if (ui.ClickMax->isChecked()) {
         ui.ClickMin->setChecked(false);
-        state_.clickmode = "Bright";
+        clickmode_ = ClickMode::Bright;
     } else {
-        state_.clickmode = "None";
+        clickmode_ = ClickMode::None;
     }
 }
 
-void MainWindow::onClickMinClick()
+void ReadoutHandlers::onClickMinClick()
 {
     if (ui.ClickMin->isChecked()) {
         ui.ClickMax->setChecked(false);
-        state_.clickmode = "Dark";
+        clickmode_ = ClickMode::Dark;
     } else {
-        state_.clickmode = "None";
+        clickmode_ = ClickMode::None;
     }
 }
+
+}  // namespace crescent

@@ -1,0 +1,63 @@
+#pragma once
+// The display pass: "DISPLAY/REFRESH" draws the view of the image on Picture1 and on the
+// print page; and plotpix, through which a filter pass draws its cells.
+
+#include "core/colortable.h"
+#include "core/imagegrid.h"
+#include "core/levelrule.h"
+#include "display/plotpix.h"
+#include "display/view.h"
+
+#include <QObject>
+
+#include <memory>
+
+class PictureSurface;
+class QPushButton;
+class StatusLine;
+
+namespace crescent {
+
+class LevelCache;
+
+struct DisplayControls {
+    QPushButton* Display;
+    PictureSurface* Picture1;
+    PictureSurface* LSTopbar;
+    PictureSurface* LSBotbar;
+    PictureSurface* printPage;  // the print page's drawing
+};
+
+class DisplayHandlers : public QObject, public FilterDisplay {
+    Q_OBJECT
+public:
+    DisplayHandlers(const DisplayControls& controls, StatusLine& status, const ImageGrid& imgdata,
+                    FilterGrid& filtdata, const ColourTable& colortab, const DisplayRange& range,
+                    const ZoomView& zoom, double& frac);
+    ~DisplayHandlers() override;
+
+    void onDisplayClick();
+    void displayPass() override;
+    PlotPass plotPass() override;
+    // One cell on its own, as a filter pass draws it.
+    void plotpix(int x, int y) { plotPass().plotpix(x, y); }
+
+    // The view the last display pass drew.
+    const View& view() const { return view_; }
+
+private:
+    LevelCache& levelsForSettings();
+
+    DisplayControls ui;
+    StatusLine& status_;
+    const ImageGrid& imgdata_;
+    FilterGrid& filtdata_;
+    const ColourTable& colortab_;
+    const DisplayRange& range_;
+    const ZoomView& zoom_;
+    double& frac_;
+    View view_;
+    std::unique_ptr<LevelCache> plotLevels_;  // plotpix's levels, kept while the settings stay
+};
+
+}  // namespace crescent

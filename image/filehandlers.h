@@ -1,0 +1,56 @@
+#pragma once
+// Choosing and loading an image file: Drive1, Dir1, File1, Text1 and "Load Image".
+
+#include "core/imagegrid.h"
+
+#include <QObject>
+
+class DirList;
+class DriveList;
+class FileList;
+class PictureSurface;
+class QLineEdit;
+class QPushButton;
+class StatusLine;
+
+namespace crescent {
+
+// What a load resets before it reads, by setting controls as a user would so their own
+// handlers run: the range bars, the colour scheme, the boosts, and the magnification.
+class LoadResets {
+public:
+    virtual void resetForLoad() = 0;
+
+protected:
+    ~LoadResets() = default;
+};
+
+struct FileControls {
+    DriveList* Drive1;
+    DirList* Dir1;
+    FileList* File1;
+    QLineEdit* Text1;
+    QPushButton* Loadbutton;
+    PictureSurface* LSTopbar;
+    PictureSurface* LSBotbar;
+};
+
+class FileHandlers : public QObject {
+    Q_OBJECT
+public:
+    FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets);
+
+    void onDrive1Change();
+    void onDir1Change();
+    void onFile1Click();
+    void onText1Change();
+    void onLoadbuttonClick();
+
+private:
+    FileControls ui;
+    StatusLine& status_;
+    ImageGrid& imgdata_;
+    LoadResets& resets_;
+};
+
+}  // namespace crescent

@@ -1,0 +1,93 @@
+#include "range/rangehandlers.h"
+
+#include "core/numbers.h"
+#include "display/schemehandlers.h"
+#include "range/boostcurve.h"
+#include "ui/picturesurface.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace crescent {
+
+namespace {
+
+// Keeps the range at least 1 wide, so no level mapping divides by zero.
+void collapseGuard(DisplayRange& range)
+{
+    if (intFloor(range.brightval - range.darkval) != 0)
+        return;
+    if (range.darkval == 0)
+        range.brightval = range.darkval + 1;
+    else
+        range.darkval = range.brightval - 1;
+}
+
+}  // namespace
+
+RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar)
+    : ui(controls), range_(range), colourBar_(colourBar)
+{
+    // valueChanged is delivered at once, so a handler that moves its own bar re-enters
+    // itself before it goes on, and setting the same value again raises nothing.
+    connect(ui.Darkest, &QScrollBar::valueChanged, this, &RangeHandlers::onDarkestChange);
+    connect(ui.Brightest, &QScrollBar::valueChanged, this, &RangeHandlers::onBrightestChange);
+    connect(ui.Dboost, &QScrollBar::valueChanged, this, &RangeHandlers::onDboostChange);
+    connect(ui.Mboost, &QScrollBar::valueChanged, this, &RangeHandlers::onMboostChange);
+    connect(ui.Bboost, &QScrollBar::valueChanged, this, &RangeHandlers::onBboostChange);
+    connect(ui.Boostreset, &QPushButton::clicked, this, &RangeHandlers::onBoostresetClick);
+}
+
+void RangeHandlers::onDarkestChange()
+{
+    if (ui.Darkest->value() >= ui.Brightest->value())
+        ui.Darkest->setValue(ui.Brightest->value() - 1);
+    range_.darkval = (ui.Darkest->value() / 1000.0) * maxval;
+    collapseGuard(range_);
+    colourBar_.Paintcolorbar();
+}
+
+void RangeHandlers::onBrightestChange()
+{
+    if (ui.Brightest->value() <= ui.Darkest->value())
+        ui.Brightest->setValue(ui.Darkest->value() + 1);
+    range_.brightval = (ui.Brightest->value() / 1000.0) * maxval;
+    collapseGuard(range_);
+    colourBar_.Paintcolorbar();
+}
+
+void RangeHandlers::onDboostChange()
+{
+    range_.boosts.darkexp = ui.Dboost->value() / 100.0;
+    Boostcurve();
+}
+
+void RangeHandlers::onMboostChange()
+{
+    range_.boosts.midexp = ui.Mboost->value() / 100.0;
+    Boostcurve();
+}
+
+void RangeHandlers::onBboostChange()
+{
+    range_.boosts.brightexp = ui.Bboost->value() / 100.0;
+    Boostcurve();
+}
+
+void RangeHandlers::onBoostresetClick()
+{
+    ui.Dboost->setValue(0);
+    ui.Mboost->setValue(0);
+    ui.Bboost->setValue(0);
+    range_.boosts = {};
+    Boostcurve();
+}
+
+void RangeHandlers::Boostcurve()
+{
+    ui.Picture3->cls();
+    for (const CurvePoint& point : boostCurvePoints(range_.boosts))
+        ui.Picture3->pset(point.curvex, point.curvey);
+}
+
+}  // namespace crescent

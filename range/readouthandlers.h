@@ -1,0 +1,71 @@
+#pragma once
+// Everything the mouse does over the image: the pixel readout and its mark on the curve,
+// click-set, the range message and the zoom request.
+
+#include "core/imagegrid.h"
+#include "core/levelrule.h"
+#include "display/view.h"
+#include "range/clickset.h"
+
+#include <QObject>
+
+#include <chrono>
+
+class PictureSurface;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace crescent {
+
+class BoostCurve;
+
+struct ReadoutControls {
+    PictureSurface* Picture1;
+    QLabel* labX;
+    QLineEdit* Xbox;
+    QLabel* labY;
+    QLineEdit* Ybox;
+    QLabel* labPIXVAL;
+    QLineEdit* VALUEbox;
+    QCheckBox* ClickMax;
+    QCheckBox* ClickMin;
+    PictureSurface* Picture4;  // the range message
+    PictureSurface* Picture3;  // the enhancement curve, marked at the value under the pointer
+    QScrollBar* Darkest;       // moved by click-set, which raises their own handlers
+    QScrollBar* Brightest;
+};
+
+class ReadoutHandlers : public QObject {
+    Q_OBJECT
+public:
+    ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, DisplayRange& range, ZoomView& zoom,
+                    double& frac, BoostCurve& curve);
+
+    void onPicture1MouseMove(double x, double y);
+    void onPicture1MouseDown(Qt::MouseButton button, double x, double y);
+    void markcurve();
+    void onClickMaxClick();
+    void onClickMinClick();
+
+    ClickMode clickmode() const { return clickmode_; }
+    // How long the range message stays; tests shorten it.
+    void setRangeMessageWait(std::chrono::milliseconds wait) { rangeMessageWait_ = wait; }
+
+signals:
+    // A click with another button than the left: the centre is set, the dialog is wanted.
+    void zoomRequested();
+
+private:
+    ReadoutControls ui;
+    const ImageGrid& imgdata_;
+    DisplayRange& range_;
+    ZoomView& zoom_;
+    double& frac_;
+    BoostCurve& curve_;
+    ClickMode clickmode_ = ClickMode::None;
+    std::chrono::milliseconds rangeMessageWait_{4000};
+};
+
+}  // namespace crescent

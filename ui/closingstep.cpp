@@ -1,0 +1,8 @@
+#include "ui/closingstep.h"
+
+#include <QCoreApplication>
+
+void closingStep()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,6 +25,11 @@ int reportError(const std::string& file, const std::string& what)
 {
     std::fprintf(stderr, "%s: %s: %s\n", program, file.c_str(), what.c_str());
     return failed;
+}
+
+std::string pixels(long long count, const char* kind)
+{
+    return std::to_string(count) + " " + kind + (count == 1 ? " pixel" : " pixels");
 }
 
 std::string size(long long columns, long long rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
@@ -76,6 +82,8 @@ int convert(const Options& options)
         summaryText = summary(options, image, plane, window);
     } catch (const InputError& inputError) {
         return reportError(options.input, inputError.what());
+    } catch (const std::bad_alloc&) {
+        return reportError(options.input, "too large to convert in this memory");
     }
 
     try {
@@ -85,10 +93,10 @@ int convert(const Options& options)
     }
     std::fprintf(stderr, "%s\n", summaryText.c_str());
     if (text.blanks > 0)
-        std::fprintf(stderr, "%s: %lld blank pixels written as 0\n", options.input.c_str(), text.blanks);
+        std::fprintf(stderr, "%s: %s written as 0\n", options.input.c_str(), pixels(text.blanks, "blank").c_str());
     if (text.infinities > 0)
-        std::fprintf(stderr, "%s: %lld infinite pixels written as the largest finite number\n", options.input.c_str(),
-            text.infinities);
+        std::fprintf(stderr, "%s: %s written as the largest finite number\n", options.input.c_str(),
+            pixels(text.infinities, "infinite").c_str());
     return done;
 }
 

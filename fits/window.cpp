@@ -43,23 +43,29 @@ std::vector<double> readWindow(FitsImage& image, long long plane, const Window& 
         image.read(plane, window.left, span, window.bottom, window.rows, cells.data());
         return cells;
     }
-    // One row of blocks at a time, so a large bin costs bin rows of memory, not the image.
-    std::vector<double> pixels(static_cast<size_t>(span * bin));
+    // One pixel row at a time into the sums of a row of blocks, so a large bin costs one
+    // row of memory, not bin rows.
+    std::vector<double> pixels(static_cast<size_t>(span));
+    std::vector<double> sums(static_cast<size_t>(window.columns));
+    std::vector<long long> counted(static_cast<size_t>(window.columns));
     for (long long row = 0; row < window.rows; ++row) {
-        image.read(plane, window.left, span, window.bottom + row * bin, bin, pixels.data());
-        for (long long column = 0; column < window.columns; ++column) {
-            double sum = 0;
-            long long counted = 0;
-            for (long long y = 0; y < bin; ++y) {
-                const double* block = pixels.data() + y * span + column * bin;
-                for (long long x = 0; x < bin; ++x) {
-                    if (!std::isnan(block[x])) {
-                        sum += block[x];
-                        ++counted;
+        std::fill(sums.begin(), sums.end(), 0.0);
+        std::fill(counted.begin(), counted.end(), 0);
+        for (long long y = 0; y < bin; ++y) {
+            image.read(plane, window.left, span, window.bottom + row * bin + y, 1, pixels.data());
+            const double* pixel = pixels.data();
+            for (long long column = 0; column < window.columns; ++column) {
+                for (long long x = 0; x < bin; ++x, ++pixel) {
+                    if (!std::isnan(*pixel)) {
+                        sums[size_t(column)] += *pixel;
+                        ++counted[size_t(column)];
                     }
                 }
             }
-            cells[static_cast<size_t>(row * window.columns + column)] = counted == 0 ? NAN : sum / double(counted);
+        }
+        for (long long column = 0; column < window.columns; ++column) {
+            const size_t at = size_t(column);
+            cells[size_t(row * window.columns + column)] = counted[at] == 0 ? NAN : sums[at] / double(counted[at]);
         }
     }
     return cells;

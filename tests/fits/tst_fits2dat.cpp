@@ -170,6 +170,7 @@ private slots:
     void cubePlanes();
     void windowAndBinning_data();
     void windowAndBinning();
+    void binningSkipsBlankPixels();
     void scaleOntoCounts();
     void imageHduChoice_data();
     void imageHduChoice();
@@ -270,7 +271,7 @@ void tst_Fits2dat::fieldText()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(contents(folder.filePath("one.dat")), field + "\r\n");
     QCOMPARE(loaded(folder.filePath("one.dat")).at(0, 0), loadedAs);
-    QCOMPARE(run.err.contains("infinite pixels written as the largest finite number"), std::isinf(value));
+    QCOMPARE(run.err.contains("1 infinite pixel written as the largest finite number"), std::isinf(value));
 }
 
 void tst_Fits2dat::topRowFirstWithCrLf()
@@ -382,6 +383,19 @@ void tst_Fits2dat::windowAndBinning()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void tst_Fits2dat::binningSkipsBlankPixels()
+{
+    QTemporaryDir folder;
+    // The left block holds 1, 3, 5 and a blank; the right one only blanks.
+    QVERIFY(writeFits(folder.filePath("holes.fits"),
+        {image(-32, 4, 2, {1, notANumber, notANumber, notANumber, 3, 5, notANumber, notANumber})}));
+
+    const Run run = runConverter(folder.path(), {"--bin", "2", "holes.fits"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("holes.fits: 1 blank pixel written as 0"), qPrintable(run.err));
+    QCOMPARE(contents(folder.filePath("holes.dat")), QByteArray("3\t0\r\n"));
+}
+
 void tst_Fits2dat::scaleOntoCounts()
 {
     QTemporaryDir folder;
@@ -391,7 +405,7 @@ void tst_Fits2dat::scaleOntoCounts()
 
     const Run run = runConverter(folder.path(), {"--scale", "0,1e6", "float.fits"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains("float.fits: 1 blank pixels written as 0"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("float.fits: 1 blank pixel written as 0"), qPrintable(run.err));
     QCOMPARE(contents(folder.filePath("float.dat")), QByteArray("65535\t65535\t0\t0\r\n0\t0\t16384\t32768\r\n"));
 }
 

@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-liberation2
+  # crescent-fits2dat reads FITS through CFITSIO
+  libcfitsio-dev
   # tests: offscreen and real X server runs, screenshots, the PDF printer, fuzzing
   xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev
 )

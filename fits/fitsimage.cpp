@@ -1,0 +1,139 @@
+#include "fits/fitsimage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace crescent::fits {
+namespace {
+
+constexpr int mostAxes = 999;  // the FITS limit on NAXIS
+
+// Names the reason a file cannot be read before CFITSIO is asked, in the system's words.
+void checkReadable(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    if (descriptor < 0)
+        throw InputError(std::string("cannot open: ") + std::strerror(errno));
+    struct stat status {};
+    const bool directory = ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    ::close(descriptor);
+    if (directory)
+        throw InputError("cannot open: it is a folder");
+}
+
+std::string cfitsioText(int status)
+{
+    char text[FLEN_STATUS] = {};
+    fits_get_errstatus(status, text);
+    return text;
+}
+
+std::string valueCount(long long count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
+
+}  // namespace
+
+FitsImage::FitsImage(const std::string& path, std::optional<int> hdu)
+{
+    checkReadable(path);
+    fitsfile* opened = nullptr;
+    if (fits_open_diskfile(&opened, path.c_str(), READONLY, &status_) != 0)
+        fail("not a FITS file");
+    file_.reset(opened);
+
+    int hduCount = 0;
+    if (fits_get_num_hdus(file_.get(), &hduCount, &status_) != 0)
+        fail("cannot read its headers");
+    if (hdu) {
+        if (*hdu >= hduCount)
+            fail("has no HDU " + std::to_string(*hdu) + " (its HDUs are 0.." + std::to_string(hduCount - 1) + ")");
+        if (!moveTo(*hdu))
+            fail("HDU " + std::to_string(*hdu) + (hduType_ == IMAGE_HDU ? " holds no image data" : " is a table, not an image"));
+    } else {
+        int found = 0;
+        while (found < hduCount && !moveTo(found))
+            ++found;
+        if (found == hduCount)
+            fail("no image HDU holds data");
+    }
+    if (axes_.size() == 1)
+        fail("HDU " + std::to_string(hdu_) + " is a 1-D image (" + valueCount(axes_[0]) + "), not a picture");
+}
+
+void FitsImage::Closer::operator()(fitsfile* file) const
+{
+    int status = 0;
+    fits_close_file(file, &status);
+}
+
+bool FitsImage::moveTo(int hdu)
+{
+    hdu_ = hdu;
+    if (fits_movabs_hdu(file_.get(), hdu + 1, &hduType_, &status_) != 0)
+        fail("cannot read HDU " + std::to_string(hdu));
+    if (hduType_ != IMAGE_HDU)
+        return false;
+    int naxis = 0;
+    LONGLONG sizes[mostAxes] = {};
+    if (fits_get_img_paramll(file_.get(), mostAxes, &bitpix_, &naxis, sizes, &status_) != 0)
+        fail("cannot read the image header of HDU " + std::to_string(hdu));
+    axes_.assign(sizes, sizes + naxis);
+    if (axes_.empty())
+        return false;
+    for (const long long size : axes_)
+        if (size <= 0)
+            return false;
+    return true;
+}
+
+long long FitsImage::planes() const
+{
+    long long planes = 1;
+    for (size_t axis = 2; axis < axes_.size(); ++axis)
+        planes = axes_[axis] > std::numeric_limits<long long>::max() / planes ? std::numeric_limits<long long>::max()
+                                                                               : planes * axes_[axis];
+    return planes;
+}
+
+void FitsImage::read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
+    double* values)
+{
+    // The plane's number, counted over the axes past the second, the first axis fastest.
+    std::vector<long> first(axes_.size()), last(axes_.size()), step(axes_.size(), 1);
+    first[0] = static_cast<long>(firstColumn);
+    last[0] = static_cast<long>(firstColumn + columns - 1);
+    first[1] = static_cast<long>(firstRow);
+    last[1] = static_cast<long>(firstRow + rows - 1);
+    long long rest = plane - 1;
+    for (size_t axis = 2; axis < axes_.size(); ++axis) {
+        first[axis] = last[axis] = static_cast<long>(rest % axes_[axis] + 1);
+        rest /= axes_[axis];
+    }
+    // Integer pixels equal to BLANK come as NaN, like blank float pixels. Float pixels are
+    // read unchecked: CFITSIO's check would also blank infinities and flush subnormals to 0.
+    double blank = std::numeric_limits<double>::quiet_NaN();
+    double* blankStandIn = bitpix_ > 0 ? &blank : nullptr;
+    int anyBlank = 0;
+    if (fits_read_subset(file_.get(), TDOUBLE, first.data(), last.data(), step.data(), blankStandIn, values, &anyBlank,
+            &status_)
+        != 0)
+        fail("cannot read the image data (" + cfitsioText(status_) + ")");
+}
+
+void FitsImage::fail(const std::string& what)
+{
+    fits_clear_errmsg();
+    throw InputError(what);
+}
+
+std::string bitpixText(int bitpix)
+{
+    if (bitpix < 0)
+        return std::to_string(-bitpix) + "-bit float";
+    return std::to_string(bitpix) + "-bit";
+}
+
+}  // namespace crescent::fits

@@ -1,0 +1,58 @@
+#pragma once
+// One image HDU of a FITS file, read through CFITSIO with BSCALE / BZERO applied and blank
+// pixels (NaN or BLANK) as NaN.
+
+#include <fitsio.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace crescent::fits {
+
+// What is wrong with the input, said so that it reads after the file's name.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FitsImage {
+public:
+    // Opens the file (its name is taken as it is, without CFITSIO's bracket syntax) and
+    // moves to HDU `hdu`, or to the first image HDU that holds data.
+    FitsImage(const std::string& path, std::optional<int> hdu);
+
+    int hdu() const { return hdu_; }  // 0 is the primary HDU
+    int bitpix() const { return bitpix_; }
+    long long width() const { return axes_[0]; }
+    long long height() const { return axes_[1]; }
+    const std::vector<long long>& axes() const { return axes_; }
+    // Every axis past the second counted together: a cube of NAXIS3 = 3 has 3 planes.
+    long long planes() const;
+
+    // Reads `rows` rows from `firstRow` and `columns` columns from `firstColumn` (all 1-based)
+    // of plane `plane` (1-based), bottom row first, into `values`.
+    void read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
+        double* values);
+
+private:
+    bool moveTo(int hdu);  // true when that HDU is an image holding data
+    [[noreturn]] void fail(const std::string& what);
+
+    struct Closer {
+        void operator()(fitsfile* file) const;
+    };
+    std::unique_ptr<fitsfile, Closer> file_;
+    int status_ = 0;
+    int hdu_ = 0;
+    int bitpix_ = 0;
+    int hduType_ = 0;
+    std::vector<long long> axes_;
+};
+
+// "16-bit", "32-bit float" and so on.
+std::string bitpixText(int bitpix);
+
+}  // namespace crescent::fits

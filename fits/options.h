@@ -1,0 +1,48 @@
+#pragma once
+// The command line of crescent-fits2dat: what to read, what to take from it and where to
+// write it.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace crescent::fits {
+
+struct Corner {
+    long long x = 1;  // FITS pixel coordinates, 1-based
+    long long y = 1;
+};
+
+struct ScaleRange {
+    double min = 0;
+    double max = 0;
+};
+
+struct Options {
+    std::string input;
+    std::string output;               // INPUT with its extension replaced by .dat unless given
+    std::optional<int> hdu;           // counted as FITS names them: 0 is the primary HDU
+    std::optional<long long> plane;   // 1-based
+    long long bin = 1;
+    std::optional<Corner> corner;
+    std::optional<ScaleRange> scale;
+    bool force = false;
+};
+
+enum class Request { Help, Version };
+
+// What the command line asks for, or the usage error to report.
+struct UsageError {
+    std::string message;
+};
+using ParsedCommandLine = std::variant<Options, Request, UsageError>;
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// INPUT's name with its extension replaced by ".dat".
+std::string defaultOutputName(const std::string& input);
+
+extern const char* const usageText;
+
+}  // namespace crescent::fits

@@ -1,0 +1,86 @@
+#include "fits/outputfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace crescent::fits {
+namespace {
+
+std::string systemText() { return std::strerror(errno); }
+
+// Removes the temporary file unless it has been given its final name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& finalPath)
+    {
+        const std::filesystem::path target(finalPath);
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".XXXXXX";
+        path_ = (folder / name).string();
+        descriptor_ = ::mkstemp(path_.data());
+        if (descriptor_ < 0)
+            throw OutputError("cannot write: " + systemText());
+        // mkstemp makes the file private; the output gets the permissions of any new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(descriptor_, 0666 & ~mask);
+    }
+    ~TemporaryFile()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        if (!named_)
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void write(std::string_view text)
+    {
+        while (!text.empty()) {
+            const ssize_t written = ::write(descriptor_, text.data(), text.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw OutputError("cannot write: " + systemText());
+            text.remove_prefix(static_cast<size_t>(written));
+        }
+        const int closed = ::close(descriptor_);
+        descriptor_ = -1;
+        if (closed != 0)
+            throw OutputError("cannot write: " + systemText());
+    }
+
+    void name(const std::string& finalPath, bool replace)
+    {
+        // RENAME_NOREPLACE makes "do not overwrite" hold even against a file made meanwhile.
+        const int renamed = replace ? std::rename(path_.c_str(), finalPath.c_str())
+                                    : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, finalPath.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0)
+            throw OutputError(errno == EEXIST ? "exists; --force replaces it" : "cannot write: " + systemText());
+        named_ = true;
+    }
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    bool named_ = false;
+};
+
+}  // namespace
+
+void writeWholeFile(const std::string& path, std::string_view text, bool replace)
+{
+    TemporaryFile file(path);
+    file.write(text);
+    file.name(path, replace);
+}
+
+}  // namespace crescent::fits

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Crescent needs to build, run and test, when any is missing.
+# Installs the Debian packages Crescent needs, when any is missing.
+#   install-deps.sh run    what building and starting the program needs (scripts/run.sh)
+#   install-deps.sh test   that and what the tests, benchmarks, fuzzing and package checks need (default)
 set -euo pipefail
+need=${1:-test}
 
-packages=(
-  cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-liberation2
-  # tests: offscreen and real X server runs, screenshots, the PDF printer, fuzzing
-  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2)
+test_packages=(
+  libbenchmark-dev
+  # offscreen and real X server runs, screenshots, the PDF printer
+  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils
+  # fuzzing
+  clang libclang-rt-14-dev
+  # building and checking the Debian package
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
+case $need in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

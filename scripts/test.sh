@@ -1,23 +1,23 @@
 #!/usr/bin/env bash
-# Builds Crescent and runs every test, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target briefly.
+# Builds Crescent (warnings are errors here) and runs every test, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target briefly.
 # FUZZ_SECONDS (default 30) sets the fuzzing time per target, 0 skips it; JOBS the build jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
 section() { printf '\n==== %s ====\n' "$1"; }
 
 section "Build and test (g++, Release)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCRESCENT_WERROR=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 section "Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (g++)"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCRESCENT_SANITIZE=ON -DCRESCENT_BENCH=OFF >/dev/null
+  -DCRESCENT_SANITIZE=ON -DCRESCENT_BENCH=OFF -DCRESCENT_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 # Leak checking stays on: the suite, printing included, leaves nothing behind.
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Crescent needs to build, run and test, when any is missing.
+# Installs the Debian packages Crescent needs, when any is missing.
+#   install-deps.sh run      what building and starting the program needs (scripts/run.sh)
+#   install-deps.sh package  that and what building the Debian package needs (scripts/package.sh)
+#   install-deps.sh test     all of that and what the tests, benchmarks, fuzzing and package checks need
+#                            (the default)
 set -euo pipefail
+need=${1:-test}
 
-packages=(
-  cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-liberation2
-  # crescent-fits2dat reads FITS through CFITSIO
-  libcfitsio-dev
-  # tests: offscreen and real X server runs, screenshots, the PDF printer, fuzzing
-  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev
+# crescent-fits2dat reads FITS through CFITSIO
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev)
+# dpkg-shlibdeps works out the package's dependencies; cpack uses file to find the binaries
+package_packages=(dpkg-dev file)
+test_packages=(
+  libbenchmark-dev
+  # offscreen and real X server runs, screenshots, the PDF printer
+  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils
+  # fuzzing
+  clang libclang-rt-14-dev
+  # checking the Debian package
+  desktop-file-utils appstream lintian
 )
+case $need in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

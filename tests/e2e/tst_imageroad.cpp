@@ -5,6 +5,7 @@
 
 #include "expectedcolours.h"
 #include "fixtureimage.h"
+#include "skippedexit.h"
 #include "xsession.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,10 @@ QString colourText(QRgb c) { return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).
 
 class ImageRoad : public QObject {
     Q_OBJECT
+
+public:
+    // Only printing needs more than the X server; without a printer its step is left undone.
+    bool leftUndone() const { return !printerProblem_.isEmpty(); }
 
 private slots:
     void initTestCase();
@@ -454,5 +459,5 @@ QByteArray ImageRoad::zlevel() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(zlevel.ccd missing)");
 }
 
-QTEST_GUILESS_MAIN(ImageRoad)
+int main(int argc, char* argv[]) { return runReportingSkips<QCoreApplication, ImageRoad>(argc, argv); }
 #include "tst_imageroad.moc"

@@ -1,10 +1,12 @@
 // A real print through a local CUPS server to a PDF queue, checked by the pixels of the PDF.
 #include "printcheck.h"
+#include "skippedexit.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "print/printpage.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +73,9 @@ bool closeTo(QRgb actual, QRgb expected)
 
 class PrintCups : public QObject {
     Q_OBJECT
+public:
+    bool leftUndone() const { return !unavailable_.isEmpty(); }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -80,7 +85,7 @@ private slots:
 private:
     QString newestPdfSince(const QDateTime& since) const;
 
-    const QString script_ = QStringLiteral(CRESCENT_SOURCE_DIR "/../shared/tools/pdf-printer.sh");
+    const QString script_ = QStringLiteral(CRESCENT_SOURCE_DIR "/scripts/pdf-printer.sh");
     QString outputDir_;
     QString unavailable_;
     bool startedHere_ = false;
@@ -197,5 +202,5 @@ void PrintCups::refusedJobIsReportedAsFailed()
     QVERIFY(f.ui().PrintButton->isEnabled());
 }
 
-QTEST_MAIN(PrintCups)
+int main(int argc, char* argv[]) { return runReportingSkips<QApplication, PrintCups>(argc, argv); }
 #include "tst_printcups.moc"

@@ -2,6 +2,8 @@
 // its place: a link, a pipe, a device, a directory.
 #include "core/zlevelfile.h"
 
+#include "occupants.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,41 +17,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace crescent;
 
 namespace {
-
-// What can stand at the file's name before a write or a read.
-enum class Occupant { Nothing, PlainFile, LinkToFile, DanglingLink, LinkToDirectory, Pipe, Directory, LinkToDevice };
-
-void place(const QTemporaryDir& dir, Occupant occupant, const QByteArray& content)
-{
-    const QString name = dir.filePath("zlevel.ccd");
-    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    switch (occupant) {
-    case Occupant::Nothing: break;
-    case Occupant::PlainFile: writeFile(name, content); break;
-    case Occupant::LinkToFile:
-        writeFile(dir.filePath("other.txt"), content);
-        QVERIFY(QFile::link("other.txt", name));
-        break;
-    case Occupant::DanglingLink: QVERIFY(QFile::link("missing.txt", name)); break;
-    case Occupant::LinkToDirectory:
-        QVERIFY(QDir(dir.path()).mkdir("night2"));
-        QVERIFY(QFile::link("night2", name));
-        break;
-    case Occupant::Pipe: QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0644), 0); break;
-    case Occupant::Directory: QVERIFY(QDir(dir.path()).mkdir("zlevel.ccd")); break;
-    case Occupant::LinkToDevice: QVERIFY(QFile::link("/dev/zero", name)); break;
-    }
-}
 
 enum class Access { Reads, Writes };
 
@@ -86,8 +58,6 @@ QByteArray bytesAt(const QString& path)
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Occupant)
 
 class tst_ZlevelFile : public QObject {
     Q_OBJECT
@@ -181,7 +151,7 @@ void tst_ZlevelFile::writesNeverThroughWhatStandsThere()
     QFETCH(QStringList, left);
     QTemporaryDir dir;
     const QByteArray kept("keep me\n");
-    place(dir, occupant, kept);
+    place(dir.path(), "zlevel.ccd", occupant, kept);
     const QString name = dir.filePath("zlevel.ccd");
 
     bool blocked = false;
@@ -208,7 +178,7 @@ void tst_ZlevelFile::readOnlyFolderWritesNothing()
     if (::geteuid() == 0)
         QSKIP("root writes into read-only folders, so there is no failure to see");
     QTemporaryDir dir;
-    place(dir, Occupant::PlainFile, " 2.5 \r\n");
+    place(dir.path(), "zlevel.ccd", Occupant::PlainFile, " 2.5 \r\n");
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool written = writeZlevel(1.0f, dir.filePath("zlevel.ccd").toStdString());
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -236,7 +206,7 @@ void tst_ZlevelFile::readsOnlyPlainFiles()
     QFETCH(Occupant, occupant);
     QFETCH(bool, hasNumber);
     QTemporaryDir dir;
-    place(dir, occupant, " 2.5 \r\n");
+    place(dir.path(), "zlevel.ccd", occupant, " 2.5 \r\n");
     const QString name = dir.filePath("zlevel.ccd");
 
     bool blocked = false;

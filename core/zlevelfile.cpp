@@ -79,8 +79,16 @@ std::optional<float> zlevelNumber(std::string_view bytes)
         return std::nullopt;
     double value = 0;
     const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || stop != token.data() + token.size() || !std::isfinite(value))
+    if (stop != token.data() + token.size())
         return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double is still a number, near 0; too large is none.
+        value = parsenum(token);
+        if (!(std::fabs(value) < 1))
+            return std::nullopt;
+    } else if (error != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
     const float single = static_cast<float>(value);
     if (!std::isfinite(single))
         return std::nullopt;

@@ -104,6 +104,8 @@ void tst_ZlevelFile::reads_data()
     QTest::newRow("number then junk") << QByteArray("2x") << false << 0.0f;
     QTest::newRow("two signs") << QByteArray("+-2") << false << 0.0f;
     QTest::newRow("beyond single precision") << QByteArray("1e40") << false << 0.0f;
+    QTest::newRow("beyond double precision") << QByteArray("1e400") << false << 0.0f;
+    QTest::newRow("too small for a double") << QByteArray("3e-888") << true << 0.0f;
     QTest::newRow("number past the first bytes") << QByteArray(int(zlevelReadLimit), ' ') + "2" << false << 0.0f;
     QTest::newRow("number cut by the limit") << QByteArray(int(zlevelReadLimit) - 1, ' ') + "25 " << false << 0.0f;
 }

@@ -34,6 +34,30 @@ void DriveList::refresh()
     setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(home)));
 }
 
+namespace {
+
+// The directories in a folder, links to directories included, hidden ones left out. The
+// system's own listing: Qt's leaves out names that are not UTF-8, and a link counts only
+// by what it leads to, so a link to a device is no directory.
+QStringList subdirectories(const QString& path)
+{
+    QStringList names;
+    DIR* dir = ::opendir(crescent::bytesOfName(path).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info;
+        if (entry->d_name[0] == '.' || ::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        names << crescent::nameFromBytes(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+}  // namespace
+
 DirList::DirList(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this,
@@ -67,8 +91,7 @@ void DirList::fill()
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QStringList children = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& child : children) {
+    for (const QString& child : subdirectories(path_)) {
         auto* item = new QListWidgetItem(QString(depth, QLatin1Char(' ')) + child, this);
         item->setData(Qt::UserRole, QDir(path_).filePath(child));
     }

@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             for (int x = 0; x <= lastColumn; ++x)
                 filtdata.at(x, y) = untouched;
         int next = firstFilterColumn;
-        const RowFilter filter = rowFilterFor(mode);
+        const RowFilter filter = rowFilterFor(static_cast<FilterMode>(mode));
         require(filter != nullptr, "no filter for mode", mode);
         filter(imgdata, filtdata, ypos, [&](int x, int y) {
             require(x == next++ && y == ypos, "a cell reported out of order", x);
@@ -195,9 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         }
         // The inlined form the filter pass runs gives the same cells.
         const std::vector<std::int32_t> row(filtdata.row(ypos), filtdata.row(ypos) + gridWidth);
-        require(filterRowOfMode(mode, imgdata, filtdata, ypos, [](int, int) {}), "no inlined filter for mode", mode);
+        require(filterRowOfMode(static_cast<FilterMode>(mode), imgdata, filtdata, ypos, [](int, int) {}), "no inlined filter for mode", mode);
         require(std::equal(row.begin(), row.end(), filtdata.row(ypos)), "inlined filter differs", mode);
     }
-    require(rowFilterFor(0) == nullptr && rowFilterFor(5) == nullptr, "a filter for no mode", 0);
+    require(rowFilterFor(FilterMode::None) == nullptr, "a filter for no mode", 0);
     return 0;
 }

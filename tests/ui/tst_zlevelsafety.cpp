@@ -62,7 +62,7 @@ void tst_ZlevelSafety::startsWhateverStandsThere()
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCOMPARE(window.state().zoomfac, 1.0f);
+        QCOMPARE(window.state().zoom.zoomfac, 1.0f);
         if (status.isEmpty())
             QVERIFY(isBlank(*window.controls().LStext));
         else
@@ -98,12 +98,12 @@ void tst_ZlevelSafety::activationKeepsMagnification()
     QFETCH(float, zoomfac);
     WindowFixture f;
     f.showAndActivate();
-    f.state().zoomfac = 3;
+    f.state().zoom.zoomfac = 3;
     QVERIFY(QFile::remove(f.path("zlevel.ccd")));
     place(f.path(QString()), "zlevel.ccd", occupant, " 4 \r\n");
     f.window().noteOtherWindowActive();
     f.window().Form_Activate();
-    QCOMPARE(f.state().zoomfac, zoomfac);
+    QCOMPARE(f.state().zoom.zoomfac, zoomfac);
     if (zoomfac == 3.0f)
         QVERIFY(statusShows(f.window(), "ZOOM FILE UNUSABLE"));
     else
@@ -122,7 +122,7 @@ void tst_ZlevelSafety::zoomDialogReplacesPipe()
     dialog.Zoomlevel->setValue(25);
     dialog.Zoombutton->click();
     QTRY_COMPARE(QApplication::activeWindow(), &f.window());
-    QTRY_COMPARE(f.state().zoomfac, 2.5f);
+    QTRY_COMPARE(f.state().zoom.zoomfac, 2.5f);
     QVERIFY(QFileInfo(f.path("zlevel.ccd")).isFile());
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 2.5 \r\n"));
 }

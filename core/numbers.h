@@ -12,9 +12,9 @@ namespace crescent {
 
 // Reads the number at the start of a text the way image fields and text boxes are read:
 // blanks, tabs and line feeds anywhere are ignored; the longest leading number is taken
-// (sign, digits, one decimal point, exponent E or D); "&H" / "&O" read hexadecimal / octal
-// digits; text without a number gives 0. A decimal number is rounded to the nearest double
-// as a whole, however long, whatever the locale. The result is always finite: values beyond
+// (sign, digits, one decimal point with digits after it, exponent E or D); "&H" / "&O" read
+// hexadecimal / octal digits; text without a number gives 0 (see NumberReader). A decimal
+// number is rounded to the nearest double as a whole, however long, whatever the locale. The result is always finite: values beyond
 // the range of a double are held at the largest finite double of that sign; zero is never -0.
 double parsenum(std::string_view text);
 

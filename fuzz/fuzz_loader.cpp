@@ -1,9 +1,11 @@
 // The image loader fed any bytes in any block split, over a grid already holding an image:
 // every stored value is finite, cells the file does not reach keep their value, the crop
 // flag and the progress reports agree with the rows and fields seen, and the grid is the
-// one a plain character-by-character reading of the same bytes gives.
+// one a plain character-by-character reading of the same bytes gives, its numbers read by
+// the plain reference grammar rather than parsenum, so a fault both share shows too.
+// CRESCENT_LOADER_PATH picks the loader's path to fuzz (fuzz/run.sh runs each).
 
-#include "core/numbers.h"
+#include "../tests/support/referenceloader.h"
 #include "image/imageloader.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,49 +45,7 @@ const ImageGrid& earlierImage()
     return *grid;
 }
 
-struct Position {
-    std::int64_t xpos = 0, ypos = 0;
-};
-
-// The file rules read the slow way: the whole field text kept, parsenum when its tab or
-// carriage return arrives, what follows the last separator dropped.
-class ReferenceReading {
-public:
-    ReferenceReading() : grid(earlierImage()), written(std::size_t(gridWidth) * gridHeight, 0) {}
-
-    void read(char c)
-    {
-        if (c != '\t' && c != '\r') {
-            numtext += c;
-            return;
-        }
-        mostFields = std::max(mostFields, at.xpos + 1);
-        rowsReached = std::max(rowsReached, at.ypos + 1);
-        if (at.xpos < gridWidth && at.ypos < gridHeight) {
-            grid.at(int(at.xpos), int(at.ypos)) = parsenum(numtext);
-            written[std::size_t(at.ypos * gridWidth + at.xpos)] = 1;
-        } else if (numtext.find_first_not_of(" \n") != std::string::npos) {
-            cropped = true;
-        }
-        numtext.clear();
-        if (c == '\t') {
-            ++at.xpos;
-        } else {
-            at.xpos = 0;
-            ++at.ypos;
-        }
-    }
-
-    ImageGrid grid;
-    std::vector<std::uint8_t> written;
-    Position at;
-    std::int64_t mostFields = 0;   // the most fields ended in one row
-    std::int64_t rowsReached = 0;  // the rows a field ended in
-    bool cropped = false;
-
-private:
-    std::string numtext;
-};
+using reference::Position;
 
 class RecordedProgress : public ImageLoader::Progress {
 public:
@@ -121,16 +80,16 @@ std::vector<std::size_t> blockSizes(const std::uint8_t* data, std::size_t size)
 
 // Every cell, against the reading and the earlier image. Left out of the coverage hooks: the
 // fuzzer learns nothing from these comparisons and they would slow it tenfold.
-[[clang::no_sanitize("coverage")]] void checkGrid(const ImageGrid& grid, const ReferenceReading& reference)
+[[clang::no_sanitize("coverage")]] void checkGrid(const ImageGrid& grid, const reference::Loading& plainReading)
 {
     const ImageGrid& earlier = earlierImage();
     for (int y = 0; y < gridHeight; ++y)
         for (int x = 0; x < gridWidth; ++x) {
             const double value = grid.at(x, y);
             require(std::isfinite(value), "a stored value is not finite", x, y);
-            if (!reference.written[std::size_t(y) * gridWidth + std::size_t(x)])
+            if (!plainReading.written[std::size_t(y) * gridWidth + std::size_t(x)])
                 require(sameBits(value, earlier.at(x, y)), "a cell the file does not reach changed", x, y);
-            require(sameBits(value, reference.grid.at(x, y)), "differs from the character-by-character reading", x, y);
+            require(sameBits(value, plainReading.grid.at(x, y)), "differs from the character-by-character reading", x, y);
         }
 }
 
@@ -143,23 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     *grid = earlierImage();
     RecordedProgress progress;
     ImageLoader loader(*grid, progress);
-    ReferenceReading reference;
+    reference::Loading plainReading(earlierImage());
 
     std::size_t offset = 0;
     for (const std::size_t length : blockSizes(data, size)) {
         const std::string_view block = bytes.substr(offset, length);
         loader.read(block);
-        for (const char c : block)
-            reference.read(c);
+        plainReading.read(block);
         offset += length;
         const Position reported = progress.reports.back();
-        require(reported.xpos == reference.at.xpos && reported.ypos == reference.at.ypos,
+        require(reported.xpos == plainReading.at.xpos && reported.ypos == plainReading.at.ypos,
                 "progress differs from the fields and rows read", reported.xpos, reported.ypos);
     }
 
-    require(loader.cropped() == reference.cropped, "crop flag differs from the fields seen");
+    require(loader.cropped() == plainReading.cropped, "crop flag differs from the fields seen");
     if (loader.cropped())
-        require(reference.mostFields > gridWidth || reference.rowsReached > gridHeight, "cropped within the grid");
-    checkGrid(*grid, reference);
+        require(plainReading.mostFields > gridWidth || plainReading.rowsReached > gridHeight, "cropped within the grid");
+    checkGrid(*grid, plainReading);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Text-to-number and number-to-text: parsenum against a plain reading of the same grammar by
 // the C library, the integer roundings, and plainDecimal read back by parsenum.
 
+#include "../tests/support/referencenumbers.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -24,71 +25,6 @@ void require(bool holds, const char* what, const std::string& detail)
     std::abort();
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-double heldFinite(double value)
-{
-    if (std::isinf(value))
-        return std::copysign(std::numeric_limits<double>::max(), value);
-    return value == 0 ? 0.0 : value;
-}
-
-// The same grammar read the slow way: blanks, tabs and line feeds removed first, every digit
-// kept, and strtod (C locale here) doing the rounding.
-double referenceParse(std::string_view raw)
-{
-    std::string text;
-    for (char c : raw)
-        if (c != ' ' && c != '\t' && c != '\n')
-            text += c;
-    text += '\0';
-    size_t i = 0;
-    if (text[0] == '&') {
-        const char kind = static_cast<char>(text[1] | 0x20);
-        const int radix = kind == 'h' ? 16 : kind == 'o' ? 8 : 0;
-        if (radix == 0)
-            return 0;
-        // Exact while the digits fit in 52 bits; longer runs are only checked for being finite.
-        std::uint64_t value = 0;
-        int count = 0;
-        for (i = 2;; ++i) {
-            const char c = static_cast<char>(text[i] | 0x20);
-            const int digit = isDigit(text[i]) ? text[i] - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
-            if (digit >= radix)
-                break;
-            value = value * radix + digit;
-            if (++count > 13)
-                return std::numeric_limits<double>::quiet_NaN();
-        }
-        return static_cast<double>(value);
-    }
-    std::string number;
-    if (text[i] == '+' || text[i] == '-')
-        number += text[i++];
-    bool anyDigit = false;
-    for (; isDigit(text[i]); ++i, anyDigit = true)
-        number += text[i];
-    if (text[i] == '.') {
-        number += text[i++];
-        for (; isDigit(text[i]); ++i, anyDigit = true)
-            number += text[i];
-    }
-    if (!anyDigit)
-        return 0;
-    if (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd') {
-        size_t j = i + 1;
-        std::string exponent = "e";
-        if (text[j] == '+' || text[j] == '-')
-            exponent += text[j++];
-        if (isDigit(text[j])) {
-            for (; isDigit(text[j]); ++j)
-                exponent += text[j];
-            number += exponent;
-        }
-    }
-    return heldFinite(std::strtod(number.c_str(), nullptr));
-}
-
 std::string show(double value)
 {
     char buffer[64];
@@ -100,8 +36,8 @@ std::string show(double value)
 double roundedTo(double value, int significantDigits)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, heldFinite(value));
-    return heldFinite(std::strtod(buffer, nullptr));
+    std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, reference::heldFinite(value));
+    return reference::heldFinite(std::strtod(buffer, nullptr));
 }
 
 // Plain decimal: an optional minus, digits, and a fraction without trailing zeros.
@@ -109,7 +45,7 @@ bool isPlainDecimal(const std::string& text)
 {
     size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
     const size_t start = i;
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && reference::isDigit(text[i]))
         ++i;
     if (i == start || (text[start] == '0' && i - start > 1))
         return false;
@@ -118,7 +54,7 @@ bool isPlainDecimal(const std::string& text)
     if (text[i] != '.' || text.back() == '0' || i + 1 == text.size())
         return false;
     for (++i; i < text.size(); ++i)
-        if (!isDigit(text[i]))
+        if (!reference::isDigit(text[i]))
             return false;
     return true;
 }
@@ -177,9 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const double parsed = parsenum(text);
     require(std::isfinite(parsed), "parsenum must be finite", show(parsed));
     require(!(parsed == 0 && std::signbit(parsed)), "parsenum must not give -0", std::string(text));
-    const double reference = referenceParse(text);
-    if (!std::isnan(reference))
-        require(parsed == reference, "parsenum differs from the reference", show(parsed) + " vs " + show(reference));
+    const double expected = reference::parse(text);
+    require(parsed == expected, "parsenum differs from the reference", show(parsed) + " vs " + show(expected));
 
     const unsigned char digitsByte = size > 0 ? data[size - 1] : 7;
     checkNumber(parsed, digitsByte);

@@ -37,16 +37,26 @@ fi
 cmake --build "$build" -j 4 --target $targets
 
 total=0
-for target in $targets; do
+# The loader runs once on each of its paths (CRESCENT_LOADER_PATH), the scalar and SSE2 ones
+# for a short while.
+runs_of() {
+  if [ "$1" = fuzz_loader ]; then
+    echo "fuzz_loader:ssse3:$seconds fuzz_loader:sse2:$(( (seconds + 3) / 4 )) fuzz_loader:scalar:$(( (seconds + 3) / 4 ))"
+  else
+    echo "$1::$seconds"
+  fi
+}
+for run in $(for target in $targets; do runs_of "$target"; done); do
+  IFS=: read -r target path run_seconds <<<"$run"
   corpus=${target#fuzz_}
   seeds="$root/fuzz/corpus/$corpus"
   work="$build/fuzz/corpus/$corpus"
-  log="$build/fuzz/$target.log"
+  log="$build/fuzz/$target${path:+-$path}.log"
   mkdir -p "$work" "$seeds" "$build/fuzz/findings"
-  echo "--- $target: $seconds s, $workers worker(s)"
+  echo "--- $target${path:+ ($path path)}: $run_seconds s, $workers worker(s)"
   status=0
-  (cd "$build/fuzz/findings" &&
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$build/fuzz/findings" && CRESCENT_LOADER_PATH=$path \
+    "$build/fuzz/$target" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
       -fork="$workers" -ignore_crashes=0 "$work" "$seeds") >"$log" 2>&1 || status=$?
   # The last status line counts the inputs of all workers.
   runs=$( (grep -Eo '^#[0-9]+' "$log" || true) | tail -1 | tr -d '#')

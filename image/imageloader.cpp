@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,127 +19,6 @@
 #endif
 
 namespace crescent {
-namespace {
-
-int digitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 99;
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
-void FieldText::addOther(char c)
-{
-    const bool digit = c >= '0' && c <= '9';
-    switch (phase_) {
-    case Phase::Start:
-        if (c == '&') {
-            phase_ = Phase::Ampersand;
-            return;
-        }
-        if (c == '+' || c == '-') {
-            negative_ = c == '-';
-            phase_ = Phase::Sign;
-            return;
-        }
-        [[fallthrough]];
-    case Phase::Sign:
-        if (digit) {
-            phase_ = Phase::Integer;
-            addIntegerDigit(c);
-        } else {
-            phase_ = c == '.' ? Phase::Fraction : Phase::Done;
-        }
-        return;
-    case Phase::Integer:
-        if (c == '.')
-            phase_ = Phase::Fraction;
-        else
-            phase_ = upper(c) == 'E' || upper(c) == 'D' ? Phase::ExponentMark : Phase::Done;
-        return;
-    case Phase::Fraction:
-        if (digit) {
-            anyDigit_ = true;
-            if (length_ == 0 && c == '0') {
-                --scale_;
-            } else if (length_ < keptDigits) {
-                digits_[length_++] = c;
-                --scale_;
-            } else {
-                droppedNonZero_ = droppedNonZero_ || c != '0';
-            }
-        } else {
-            phase_ = anyDigit_ && (upper(c) == 'E' || upper(c) == 'D') ? Phase::ExponentMark : Phase::Done;
-        }
-        return;
-    case Phase::ExponentMark:
-        if (c == '+' || c == '-') {
-            exponentNegative_ = c == '-';
-            phase_ = Phase::ExponentSign;
-            return;
-        }
-        [[fallthrough]];
-    case Phase::ExponentSign:
-    case Phase::Exponent:
-        if (!digit) {
-            phase_ = Phase::Done;
-            return;
-        }
-        phase_ = Phase::Exponent;
-        exponentDigits_ = true;
-        written_ = std::min(written_ * 10 + (c - '0'), exponentLimit);
-        return;
-    case Phase::Ampersand:
-        if (upper(c) == 'H' || upper(c) == 'O') {
-            radix_ = upper(c) == 'H' ? 16 : 8;
-            phase_ = Phase::Radix;
-        } else {
-            phase_ = Phase::Done;
-        }
-        return;
-    case Phase::Radix:
-        if (digitValue(c) >= radix_) {
-            phase_ = Phase::Done;
-        } else if ((length_ > 0 || c != '0') && length_ < keptRadixDigits) {
-            // Leading zeros add nothing; beyond the kept digits the value is past a double.
-            digits_[length_++] = c;
-        }
-        return;
-    case Phase::Done:
-        return;
-    }
-}
-
-double FieldText::value() const
-{
-    // The kept part is handed to parsenum in a form with the same nearest double.
-    if (radix_ != 0)
-        return parsenum(std::string(radix_ == 16 ? "&H" : "&O") + std::string(digits_, static_cast<std::size_t>(length_)));
-    if (!anyDigit_)
-        return 0;
-    std::string text = negative_ ? "-" : "";
-    if (length_ == 0)
-        return parsenum(text + "0");
-    text.append(digits_, static_cast<std::size_t>(length_));
-    long long exponent = scale_ + (exponentDigits_ ? (exponentNegative_ ? -written_ : written_) : 0);
-    if (droppedNonZero_) {
-        // Any non-zero tail rounds alike: one digit stands for it.
-        text += '1';
-        --exponent;
-    }
-    // Beyond a million either way the number is past a double's range, as it is in the field.
-    text += 'E' + std::to_string(std::clamp(exponent, -999999LL, 999999LL));
-    return parsenum(text);
-}
-
 namespace {
 
 constexpr std::uint64_t zeroCharacters = 0x3030303030303030;
@@ -187,28 +67,31 @@ struct ChunkMarks {
     std::uint64_t tabs = 0;
 };
 
+template <ImageLoader::Path path>
 ChunkMarks marksOf(const char* at)
 {
     ChunkMarks marks;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i tab = _mm_set1_epi8('\t');
-    std::uint64_t digits = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const __m128i values = _mm_sub_epi8(bytes, zero);
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, nine), values);
-        digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
-        marks.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * part);
+    if constexpr (path != ImageLoader::Path::Scalar) {
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i nine = _mm_set1_epi8(9);
+        const __m128i tab = _mm_set1_epi8('\t');
+        std::uint64_t digits = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+            const __m128i values = _mm_sub_epi8(bytes, zero);
+            const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, nine), values);
+            digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
+            marks.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * part);
+        }
+        marks.nonDigits = ~digits;
+        return marks;
     }
-    marks.nonDigits = ~digits;
-#else
+#endif
     for (int i = 0; i < 64; ++i) {
         marks.nonDigits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
         marks.tabs |= static_cast<std::uint64_t>(at[i] == '\t') << i;
     }
-#endif
     return marks;
 }
 
@@ -223,24 +106,70 @@ constexpr auto everyNth = [] {
 
 // Words of eight digit values, as fewDigits leaves them before eightDigits, turned into
 // the numbers they spell.
+template <ImageLoader::Path path>
 void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-    const __m128i ten = _mm_set1_epi16(10);
-    const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
-    const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
-    for (; i + 2 <= count; i += 2) {
-        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
-        const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
-        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
-        _mm_storeu_pd(cells + i, _mm_cvtepi32_pd(numbers));
+    if constexpr (path != ImageLoader::Path::Scalar) {
+        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        const __m128i ten = _mm_set1_epi16(10);
+        const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+        const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
+        for (; i + 2 <= count; i += 2) {
+            const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+            const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
+            const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
+            const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
+            _mm_storeu_pd(cells + i, _mm_cvtepi32_pd(numbers));
+        }
     }
 #endif
     for (; i < count; ++i)
         cells[i] = static_cast<double>(eightDigits(words[i]));
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// A field as decimal files mostly write one, up to its separator (returned; nullptr for any
+// other field): an optional sign, 1..15 digits with maybe a point before the last of them,
+// maybe an exponent of 1..3 digits, so small that its value is one exact scaling.
+const char* readPlainDecimal(const char* at, const char* end, double& value)
+{
+    const char* p = at;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    constexpr int mostDigits = 15;  // below 2^53
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; p < end && isDigit(*p) && count <= mostDigits; ++p, ++count)
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (end - p >= 2 && *p == '.' && isDigit(p[1]))
+        for (++p; p < end && isDigit(*p) && count <= mostDigits; ++p, ++count, ++fraction)
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (count == 0 || count > mostDigits)
+        return nullptr;
+    int exponent = 0;
+    if (p < end && isExponentMark(*p)) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        int exponentDigits = 0;
+        for (; p < end && isDigit(*p) && exponentDigits <= 3; ++p, ++exponentDigits)
+            exponent = exponent * 10 + (*p - '0');
+        if (exponentDigits == 0 || exponentDigits > 3)
+            return nullptr;
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    const int power = exponent - fraction;
+    if (p == end || (*p != '\t' && *p != '\r') || power < -largestExactPower || power > largestExactPower)
+        return nullptr;
+    const double magnitude = scaledExactly(digits, power);
+    value = negative ? 0.0 - magnitude : magnitude;  // from +0, so "-0" gives 0
+    return p;
 }
 
 #if defined(CRESCENT_EVEN_FIELDS_SSSE3)
@@ -326,14 +255,181 @@ __attribute__((target("ssse3"))) std::size_t storeEvenFieldsSsse3(const char* at
     return count;
 }
 
-bool hasSsse3()
+// A field as a decimal file writes every field of a run alike: an optional sign, 1..8 digits
+// with a point at the same place among them, maybe the same exponent, and its tab, in at
+// most 16 bytes, its value one exact scaling of its digits.
+struct FieldShape {
+    std::size_t step = 0;      // bytes of the field and its tab
+    unsigned digitBytes = 0;   // the bytes that are its digits, one bit a byte
+    unsigned fixedBytes = 0;   // the bytes that must be as in `bytes`: sign, point, exponent, tab
+    std::array<char, 16> bytes{};
+    int digitCount = 0;
+    int power = 0;             // the value is the digits x 10^power
+    bool negative = false;
+};
+
+// The shape of the field at `at` (16 bytes readable), if it has one.
+bool shapeOf(const char* at, FieldShape& shape)
 {
-    static const bool supported = __builtin_cpu_supports("ssse3");
-    return supported;
+    constexpr std::size_t most = 16;
+    std::size_t i = 0;
+    if (at[0] == '-' || at[0] == '+') {
+        shape.negative = at[0] == '-';
+        shape.fixedBytes |= 1;
+        i = 1;
+    }
+    int fraction = 0;
+    for (; i < most && isDigit(at[i]); ++i, ++shape.digitCount)
+        shape.digitBytes |= 1U << i;
+    if (i + 1 < most && at[i] == '.' && isDigit(at[i + 1])) {
+        shape.fixedBytes |= 1U << i;
+        for (++i; i < most && isDigit(at[i]); ++i, ++shape.digitCount, ++fraction)
+            shape.digitBytes |= 1U << i;
+    }
+    if (shape.digitCount == 0 || shape.digitCount > 8)
+        return false;
+    int exponent = 0;
+    if (i < most && isExponentMark(at[i])) {
+        shape.fixedBytes |= 1U << i++;
+        const bool negativeExponent = i < most && at[i] == '-';
+        if (i < most && (at[i] == '-' || at[i] == '+'))
+            shape.fixedBytes |= 1U << i++;
+        int exponentDigits = 0;
+        for (; i < most && isDigit(at[i]) && exponentDigits <= 3; ++i, ++exponentDigits) {
+            shape.fixedBytes |= 1U << i;
+            exponent = exponent * 10 + (at[i] - '0');
+        }
+        if (exponentDigits == 0 || exponentDigits > 3)
+            return false;
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    shape.power = exponent - fraction;
+    if (i >= most || at[i] != '\t' || shape.power < -largestExactPower || shape.power > largestExactPower)
+        return false;
+    shape.fixedBytes |= 1U << i;
+    shape.step = i + 1;
+    std::memcpy(shape.bytes.data(), at, shape.step);
+    return true;
 }
+
+// The shuffle that moves the digits of a field starting `offset` bytes into a 16-byte load
+// into lane `lane`, behind leading zeros, as digitWord leaves them; other lanes stay as `into`.
+void gatherDigits(const FieldShape& shape, std::size_t offset, int lane, std::array<char, 16>& into)
+{
+    int slot = 8 - shape.digitCount;
+    for (int j = 0; j < 8; ++j)
+        into[std::size_t(8 * lane + j)] = static_cast<char>(0x80);
+    for (std::size_t i = 0; i < shape.step; ++i)
+        if (shape.digitBytes >> i & 1)
+            into[std::size_t(8 * lane + slot++)] = static_cast<char>(offset + i);
+}
+
+// Stores the fields from `at` that have `shape`, at most `most` of them, into `cells`, and
+// returns how many; reads 16 bytes from each field's start and none at or past `limit`.
+__attribute__((target("ssse3"))) std::size_t storeShapedFieldsSsse3(const char* at, const char* limit,
+                                                                    const FieldShape& shape, std::size_t most,
+                                                                    double* cells)
+{
+    const std::size_t step = shape.step;
+    // Fields of up to 8 bytes come two to a load; longer ones one to a load.
+    const bool twoPerLoad = step <= 8;
+    std::array<char, 16> shuffleBytes{}, expectedBytes{};
+    gatherDigits(shape, 0, 0, shuffleBytes);
+    gatherDigits(shape, twoPerLoad ? step : 0, 1, shuffleBytes);
+    std::memcpy(expectedBytes.data(), shape.bytes.data(), step);
+    if (twoPerLoad)
+        std::memcpy(expectedBytes.data() + step, shape.bytes.data(), step);
+    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffleBytes.data()));
+    const __m128i expected = _mm_loadu_si128(reinterpret_cast<const __m128i*>(expectedBytes.data()));
+    const unsigned one = shape.digitBytes | shape.fixedBytes;  // the first field's bytes
+    const unsigned both = twoPerLoad ? one | one << step : one;
+    const unsigned digitBytes = twoPerLoad ? shape.digitBytes | shape.digitBytes << step : shape.digitBytes;
+    const unsigned fixedBytes = twoPerLoad ? shape.fixedBytes | shape.fixedBytes << step : shape.fixedBytes;
+    const __m128d scale = _mm_set1_pd(exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power]);
+    const __m128i zero = _mm_set1_epi8('0');
+    // The bytes of a load that have the shape's digit or fixed byte where it has one.
+    const auto matching = [&](__m128i bytes, __m128i values) {
+        const ByteMarks marks = byteMarksSsse3(bytes, values);
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, expected)));
+        return (marks.digits & digitBytes) | (same & fixedBytes);
+    };
+    std::size_t count = 0;
+    while (count < most && limit - at >= static_cast<std::ptrdiff_t>(step + 16)) {
+        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i values0 = _mm_sub_epi8(bytes0, zero);
+        const unsigned matching0 = matching(bytes0, values0);
+        bool second;
+        __m128i digits;
+        if (twoPerLoad) {
+            second = (matching0 & both) == both;
+            digits = _mm_shuffle_epi8(values0, shuffle);
+        } else {
+            const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + step));
+            const __m128i values1 = _mm_sub_epi8(bytes1, zero);
+            second = (matching(bytes1, values1) & one) == one;
+            digits = _mm_unpacklo_epi64(_mm_shuffle_epi8(values0, shuffle), _mm_shuffle_epi8(values1, shuffle));
+        }
+        if ((matching0 & one) != one)
+            break;
+        __m128d numbers = twoNumbersSsse3(digits);
+        numbers = shape.power < 0 ? _mm_div_pd(numbers, scale) : _mm_mul_pd(numbers, scale);
+        if (shape.negative)
+            numbers = _mm_sub_pd(_mm_setzero_pd(), numbers);  // from +0, so "-0" gives 0
+        if (second && count + 2 <= most) {
+            _mm_storeu_pd(cells + count, numbers);
+            count += 2;
+            at += 2 * step;
+            continue;
+        }
+        _mm_store_sd(cells + count, numbers);
+        ++count;
+        break;
+    }
+    return count;
+}
+
+bool hasSsse3() { return __builtin_cpu_supports("ssse3"); }
 #endif
 
+bool hasSse2()
+{
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
+
+ImageLoader::Path ImageLoader::path()
+{
+    static const Path chosen = [] {
+#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+        Path best = hasSsse3() ? Path::Ssse3 : hasSse2() ? Path::Sse2 : Path::Scalar;
+#else
+        Path best = hasSse2() ? Path::Sse2 : Path::Scalar;
+#endif
+        const char* asked = std::getenv("CRESCENT_LOADER_PATH");
+        const std::string_view name = asked != nullptr ? asked : "";
+        if (name == pathName(Path::Scalar))
+            best = Path::Scalar;
+        else if (name == pathName(Path::Sse2) && best == Path::Ssse3)
+            best = Path::Sse2;
+        return best;
+    }();
+    return chosen;
+}
+
+const char* ImageLoader::pathName(Path path)
+{
+    switch (path) {
+    case Path::Scalar: return "scalar";
+    case Path::Sse2: return "sse2";
+    case Path::Ssse3: return "ssse3";
+    }
+    return "";
+}
 
 void ImageLoader::read(std::string_view block)
 {
@@ -341,7 +437,11 @@ void ImageLoader::read(std::string_view block)
     const char* const end = at + block.size();
     while (at < end) {
         if (atFieldStart_) {
-            at = readCommonFields(at, end);
+            switch (path_) {
+            case Path::Scalar: at = readCommonFields<Path::Scalar>(at, end); break;
+            case Path::Sse2: at = readCommonFields<Path::Sse2>(at, end); break;
+            case Path::Ssse3: at = readCommonFields<Path::Ssse3>(at, end); break;
+            }
             if (at == end)
                 break;
         }
@@ -358,6 +458,7 @@ void ImageLoader::read(std::string_view block)
     progress_.reached(xpos_, ypos_);
 }
 
+template <ImageLoader::Path path>
 const char* ImageLoader::readCommonFields(const char* at, const char* end)
 {
     if constexpr (std::endian::native != std::endian::little)
@@ -365,7 +466,8 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     // A byte that is no digit ends a common field or makes it uncommon; each is looked at
     // in turn, so the bytes between the field's start and the one looked at are digits.
     // The common field is line feeds or none, then 1..15 digits or none, then its
-    // separator: the whole number the digits spell is what parsenum reads from it.
+    // separator: the whole number the digits spell is what parsenum reads from it; or a
+    // plain decimal (readPlainDecimal).
     const char* field = at;
     double* row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
     std::int64_t x = xpos_;
@@ -373,8 +475,9 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     std::uint64_t words[chunk];
     for (const char *scan = at, *nextScan = at; end - scan >= chunk + readAhead; scan = nextScan) {
         nextScan = scan + chunk;
-        const ChunkMarks marks = marksOf(scan);
-        if (marks.nonDigits == marks.tabs && row != nullptr) {
+        const ChunkMarks marks = marksOf<path>(scan);
+        const bool digitsAndTabs = marks.nonDigits == marks.tabs;
+        if (digitsAndTabs && row != nullptr) {
             // Most chunks: digits and tabs only. Each field's digits are gathered first and
             // checked once for the chunk (1..8 digits, all cells in the row).
             const char* next = field;
@@ -382,15 +485,17 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
             const int first = std::countr_zero(marks.tabs | 1ULL << 63);
             const auto width = static_cast<std::size_t>(scan + first - field);
 #if defined(CRESCENT_EVEN_FIELDS_SSSE3)
-            if (width - 1 < 7 && marks.tabs == everyNth[width] << first && x < gridWidth && hasSsse3()) {
-                // Fields of this width, as long as they go on: past this chunk, mostly to the row's end.
-                const std::size_t fields =
-                    storeEvenFieldsSsse3(field, end, width, static_cast<std::size_t>(gridWidth - x), row + x);
-                if (fields > 0) {
-                    x += static_cast<std::int64_t>(fields);
-                    field += fields * (width + 1);
-                    nextScan = field;
-                    continue;
+            if constexpr (path == Path::Ssse3) {
+                if (width - 1 < 7 && marks.tabs == everyNth[width] << first && x < gridWidth) {
+                    // Fields of this width, as long as they go on: past this chunk, mostly to the row's end.
+                    const std::size_t fields =
+                        storeEvenFieldsSsse3(field, end, width, static_cast<std::size_t>(gridWidth - x), row + x);
+                    if (fields > 0) {
+                        x += static_cast<std::int64_t>(fields);
+                        field += fields * (width + 1);
+                        nextScan = field;
+                        continue;
+                    }
                 }
             }
 #endif
@@ -407,33 +512,62 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 next = mark + 1;
             }
             if (lengthsLess1 < 8 && x + static_cast<std::int64_t>(count) <= gridWidth) {
-                storeNumbers(words, count, row + x);
+                storeNumbers<path>(words, count, row + x);
                 x += static_cast<std::int64_t>(count);
                 field = next;
                 continue;
             }
         }
-        for (std::uint64_t ends = marksOf(scan).nonDigits; ends != 0; ends &= ends - 1) {
+#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+        if constexpr (path == Path::Ssse3) {
+            FieldShape shape;
+            if (!digitsAndTabs && row != nullptr && x < gridWidth && shapeOf(field, shape)) {
+                // Decimal fields written alike, as long as they go on.
+                const std::size_t fields =
+                    storeShapedFieldsSsse3(field, end, shape, static_cast<std::size_t>(gridWidth - x), row + x);
+                if (fields > 0) {
+                    x += static_cast<std::int64_t>(fields);
+                    field += fields * shape.step;
+                    nextScan = field;
+                    continue;
+                }
+            }
+        }
+#endif
+        for (std::uint64_t ends = marks.nonDigits; ends != 0;) {
             const char* const mark = scan + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(mark - field);
-            if (*mark == '\t' && length - 1 < 15 && row != nullptr && x <= lastColumn) {
+            const char* separator = mark;
+            const bool inGrid = row != nullptr && x <= lastColumn;
+            if (*mark == '\t' && length - 1 < 15 && inGrid) {
                 row[x++] = static_cast<double>(wholeNumber(field, length));
             } else if (*mark == '\n' && length == 0) {
                 // parsenum ignores line feeds; the field starts after it
-            } else if ((*mark == '\t' || *mark == '\r') && length <= 15 && row != nullptr && x <= lastColumn) {
-                row[x] = length == 0 ? 0 : static_cast<double>(wholeNumber(field, length));
-                if (*mark == '\t') {
+            } else {
+                double value = 0;
+                if (inGrid && (*mark == '\t' || *mark == '\r') && length <= 15)
+                    value = length == 0 ? 0 : static_cast<double>(wholeNumber(field, length));
+                else if (inGrid)
+                    separator = readPlainDecimal(field, end, value);
+                if (!inGrid || separator == nullptr) {
+                    xpos_ = x;
+                    return field;
+                }
+                row[x] = value;
+                if (*separator == '\t') {
                     ++x;
                 } else {
                     x = 0;
                     ++ypos_;
                     row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
                 }
-            } else {
-                xpos_ = x;
-                return field;
             }
-            field = mark + 1;
+            field = separator + 1;
+            if (field - scan >= chunk) {
+                nextScan = field;
+                break;
+            }
+            ends &= ~0ULL << (field - scan);
         }
     }
     xpos_ = x;

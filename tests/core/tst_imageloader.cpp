@@ -1,8 +1,9 @@
-// The image file's character rules, read in blocks, with bounded field text.
+// The image file's character rules, read in blocks, with bounded field text, on the path
+// CRESCENT_LOADER_PATH names (the test command runs this once for each path).
 #include "image/imageloader.h"
 #include "image/starfield.h"
 
-#include "core/numbers.h"
+#include "referenceloader.h"
 
 #include <QTest>
 
@@ -16,40 +17,13 @@ using namespace crescent;
 
 namespace {
 
-struct Position {
-    std::int64_t xpos, ypos;
-    bool operator==(const Position&) const = default;
-};
+using reference::Position;
 
 class RecordedProgress : public ImageLoader::Progress {
 public:
     void reached(std::int64_t xpos, std::int64_t ypos) override { reports.push_back({xpos, ypos}); }
     std::vector<Position> reports;
 };
-
-// The loader as the rules state it: one character at a time, the whole field text kept.
-// Returns where the next field would go.
-Position referenceLoad(ImageGrid& grid, std::string_view text)
-{
-    std::string numtext;
-    std::int64_t xpos = 0, ypos = 0;
-    for (const char onechar : text) {
-        if (onechar == '\t' || onechar == '\r') {
-            if (xpos <= lastColumn && ypos <= lastRow)
-                grid.at(int(xpos), int(ypos)) = parsenum(numtext);
-            numtext.clear();
-            if (onechar == '\t') {
-                ++xpos;
-            } else {
-                xpos = 0;
-                ++ypos;
-            }
-        } else {
-            numtext += onechar;
-        }
-    }
-    return {xpos, ypos};
-}
 
 ImageGrid filledWith(double value)
 {
@@ -91,6 +65,35 @@ std::string randomText(std::mt19937& random, std::size_t length, std::string_vie
     return text;
 }
 
+// A field after `pattern`: each 'd' a random digit, every other character as it stands.
+std::string patterned(std::mt19937& random, std::string_view pattern)
+{
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string field;
+    for (const char c : pattern)
+        field += c == 'd' ? char('0' + digit(random)) : c;
+    return field;
+}
+
+// Every cell of what the loader made against the plain reading of the same text.
+void compareWithReference(std::string_view text, std::size_t blockSize)
+{
+    reference::Loading expected(filledWith(3));
+    expected.read(text);
+    const Loaded loaded = load(text, blockSize, filledWith(3));
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            if (!sameBits(loaded.grid.at(x, y), expected.grid.at(x, y)))
+                QFAIL(qPrintable(QStringLiteral("cell %1, %2: %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(loaded.grid.at(x, y), 0, 'g', 17)
+                                     .arg(expected.grid.at(x, y), 0, 'g', 17)));
+    QCOMPARE(loaded.reports.size(), (text.size() + blockSize - 1) / blockSize);
+    QVERIFY(loaded.reports.back() == expected.at);
+    QCOMPARE(loaded.cropped, expected.cropped);
+}
+
 struct Cell {
     int x, y;
     double value;
@@ -108,9 +111,11 @@ private slots:
     void progressReports();
     void sameAsTheCharacterLoop_data();
     void sameAsTheCharacterLoop();
-    void fieldTextIsParsenum_data();
-    void fieldTextIsParsenum();
-    void randomFieldsAreParsenum();
+    void longFieldsAreTheReferenceNumber_data();
+    void longFieldsAreTheReferenceNumber();
+    void randomFieldsAreTheReferenceNumber_data();
+    void randomFieldsAreTheReferenceNumber();
+    void pathInUse();
     void cropping_data();
     void cropping();
     void sampleRoundTrip();
@@ -135,6 +140,20 @@ void tst_ImageLoader::characterRules_data()
         << std::vector<Cell>{{0, 0, std::numeric_limits<double>::max()}, {1, 0, -std::numeric_limits<double>::max()}};
     QTest::newRow("empty file") << QByteArray() << std::vector<Cell>{};
     QTest::newRow("nothing after the last separator kept") << QByteArray("7\r\n8") << std::vector<Cell>{{0, 0, 7}};
+    QTest::newRow("decimals") << QByteArray("12.5\t-3.25\t1.5E3\t2.5d-1\t-0.0\r")
+                              << std::vector<Cell>{{0, 0, 12.5}, {1, 0, -3.25}, {2, 0, 1500}, {3, 0, 0.25}, {4, 0, 0}};
+    QTest::newRow("a point needs digits after it") << QByteArray("5.E3\t5.e3\t5.\t.5\t.\t-.5\r")
+        << std::vector<Cell>{{0, 0, 5}, {1, 0, 5}, {2, 0, 5}, {3, 0, 0.5}, {4, 0, 0}, {5, 0, -0.5}};
+    // Long enough for the quick paths, which take runs of fields written alike.
+    std::vector<Cell> fives;
+    for (int x = 0; x < 40; ++x)
+        fives.push_back({x, 0, 5});
+    fives.push_back({40, 0, 0});
+    QTest::newRow("a point needs digits after it, in a long row") << QByteArray("5.e3\t").repeated(40) + "\r" << fives;
+    std::vector<Cell> halves;
+    for (int x = 0; x < 40; ++x)
+        halves.push_back({x, 0, -1234.5});
+    QTest::newRow("decimals in a long row") << QByteArray("-1234.5\t").repeated(40) << halves;
 }
 
 void tst_ImageLoader::characterRules()
@@ -217,6 +236,27 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
     }
     for (int blockSize : {61, 1000, 1 << 20})
         QTest::addRow("runs of one width in blocks of %d", blockSize) << QByteArray::fromStdString(runs) << blockSize;
+    // Decimal fields written alike, as the quick paths take them: every kind of sign, point
+    // and exponent, 1 to 17 digits, fields of 2 to 20 bytes, runs up to and past the row's
+    // end, each ended by a field of another shape, a row end, an empty field or junk.
+    for (const std::string_view pattern :
+         {"d.d", "dddd.d", "ddddd.ddd", "-dddd", "-ddddd.dd", "+dd.dd", ".ddd", "-.dd", "0.0", "-0.0", "-0",
+          "d.dddEd", "d.ddddE-d", "dd.dE+dd", "d.dD3", "d.ded", "ddddddd.d", "dddddddd.d", "-ddddddd.dddddddd",
+          "dddddd.dddddd", "dddd.dddE-dd", "ddddddddddddddd.d", "d.dE-25", "dE30", "d.dE999", "d.", "d.Ed", "d.e",
+          "dEd.d", "d..d", "d-d", "dE", "dE+"}) {
+        std::string decimals;
+        for (const int length : {1, 2, 3, 13, 374, 375, 400}) {
+            for (const std::string_view ending : {"\r\n", "\t\r\n", "x\t", "\n7\t", "1.5.\t", "-\t", "12345.6\t"}) {
+                for (int x = 0; x < length; ++x)
+                    decimals += patterned(random, pattern) + '\t';
+                decimals += ending;
+                decimals += "12\r\n";
+            }
+        }
+        for (int blockSize : {61, 1000, 1 << 20})
+            QTest::addRow("fields like %s in blocks of %d", std::string(pattern).c_str(), blockSize)
+                << QByteArray::fromStdString(decimals) << blockSize;
+    }
     // The file's last row longer than the image: nothing may reach the next row's cells.
     for (int fieldWidth = 1; fieldWidth <= 8; ++fieldWidth) {
         std::string longRow;
@@ -232,19 +272,10 @@ void tst_ImageLoader::sameAsTheCharacterLoop()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, blockSize);
-    const std::string_view view(text.constData(), text.size());
-    ImageGrid expected = filledWith(3);
-    const Position end = referenceLoad(expected, view);
-    const Loaded loaded = load(view, std::size_t(blockSize), filledWith(3));
-    for (int y = 0; y < gridHeight; ++y)
-        for (int x = 0; x < gridWidth; ++x)
-            if (!sameBits(loaded.grid.at(x, y), expected.at(x, y)))
-                QFAIL(qPrintable(QStringLiteral("cell %1, %2").arg(x).arg(y)));
-    QCOMPARE(loaded.reports.size(), (text.size() + blockSize - 1) / blockSize);
-    QVERIFY(loaded.reports.back() == end);
+    compareWithReference(std::string_view(text.constData(), text.size()), std::size_t(blockSize));
 }
 
-void tst_ImageLoader::fieldTextIsParsenum_data()
+void tst_ImageLoader::longFieldsAreTheReferenceNumber_data()
 {
     QTest::addColumn<QByteArray>("text");
     const QByteArray digits(1 << 20, '7');
@@ -272,29 +303,44 @@ void tst_ImageLoader::fieldTextIsParsenum_data()
     QTest::newRow("halfway, zero tail") << "9007199254740993" + QByteArray(900, '0');
 }
 
-void tst_ImageLoader::fieldTextIsParsenum()
+void tst_ImageLoader::longFieldsAreTheReferenceNumber()
 {
     QFETCH(QByteArray, text);
-    FieldText field;
-    for (const char c : text)
-        field.add(c);
-    const double expected = parsenum(std::string_view(text.constData(), text.size()));
-    QVERIFY2(sameBits(field.value(), expected), qPrintable(QString::number(field.value()) + " " + QString::number(expected)));
+    const QByteArray file = text + "\t1\r\n";
+    compareWithReference(std::string_view(file.constData(), file.size()), 4096);
 }
 
-void tst_ImageLoader::randomFieldsAreParsenum()
+void tst_ImageLoader::randomFieldsAreTheReferenceNumber_data()
 {
+    QTest::addColumn<QByteArray>("alphabet");
+    QTest::addColumn<int>("longest");
+    for (const reference::RandomTextKind& kind : reference::randomTextKinds)
+        QTest::newRow(kind.name) << QByteArray(kind.alphabet) << kind.longest;
+}
+
+void tst_ImageLoader::randomFieldsAreTheReferenceNumber()
+{
+    QFETCH(QByteArray, alphabet);
+    QFETCH(int, longest);
     std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> length(0, 80);
-    const char* alphabets[] = {"0123456789", "0123456789.eEdD+-", "00000123.eE-+ \n&HhOoFf8", "0.1e-+ x&HO9"};
-    for (int i = 0; i < 200000; ++i) {
-        const std::string text = randomText(random, length(random), alphabets[i % 4]);
-        FieldText field;
-        for (const char c : text)
-            field.add(c);
-        if (!sameBits(field.value(), parsenum(text)))
-            QFAIL(("field \"" + text + "\"").c_str());
+    std::uniform_int_distribution<std::size_t> length(0, std::size_t(longest));
+    std::string text;
+    for (int y = 0; y < gridHeight; ++y) {
+        for (int x = 0; x < gridWidth; ++x)
+            text += randomText(random, length(random), alphabet.toStdString()) + '\t';
+        text += "\r\n";
     }
+    compareWithReference(text, 1 << 16);
+}
+
+void tst_ImageLoader::pathInUse()
+{
+    // The test command runs this suite once for each path: a path name it does not know
+    // would leave one path untested without this check.
+    const QByteArray asked = qgetenv("CRESCENT_LOADER_PATH");
+    if (asked.isEmpty())
+        QSKIP("no path asked for: the best one this CPU runs");
+    QCOMPARE(QByteArray(ImageLoader::pathName(ImageLoader::path())), asked);
 }
 
 void tst_ImageLoader::cropping_data()

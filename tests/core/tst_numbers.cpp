@@ -1,9 +1,14 @@
 // Reading numbers from text, rounding into integers and writing numbers back as text.
 #include "core/numbers.h"
 
+#include "referencenumbers.h"
+
 #include <QTest>
 
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace crescent;
 
@@ -12,6 +17,8 @@ class tst_Numbers : public QObject {
 private slots:
     void parsenum_data();
     void parsenum();
+    void parsenumIsTheReference_data();
+    void parsenumIsTheReference();
     void parsenumStaysFinite_data();
     void parsenumStaysFinite();
     void roundsHalvesToEven_data();
@@ -36,6 +43,14 @@ void tst_Numbers::parsenum_data()
     QTest::newRow("fraction") << QByteArray("12.5") << 12.5;
     QTest::newRow("leading point") << QByteArray(".5") << 0.5;
     QTest::newRow("trailing point") << QByteArray("7.") << 7.0;
+    QTest::newRow("point alone") << QByteArray(".") << 0.0;
+    QTest::newRow("negative leading point") << QByteArray("-.5") << -0.5;
+    // A point without digits after it ends the number before it, so no exponent follows.
+    QTest::newRow("point then E") << QByteArray("5.E3") << 5.0;
+    QTest::newRow("point then e") << QByteArray("5.e3") << 5.0;
+    QTest::newRow("point then D") << QByteArray("5.D3") << 5.0;
+    QTest::newRow("point then exponent, no digits") << QByteArray(".E3") << 0.0;
+    QTest::newRow("blank after the point") << QByteArray("5. 25") << 5.25;
     QTest::newRow("second point ends") << QByteArray("1.2.3") << 1.2;
     QTest::newRow("negative") << QByteArray("-4") << -4.0;
     QTest::newRow("plus sign") << QByteArray("+4") << 4.0;
@@ -56,6 +71,14 @@ void tst_Numbers::parsenum_data()
     QTest::newRow("halfway settled by the 60th digit") << QByteArray("9007199254740993." + QByteArray(40, '0') + "1")
                                                        << 9007199254740994.0;
     QTest::newRow("negative zero is zero") << QByteArray("-0") << 0.0;
+    QTest::newRow("negative zero fraction is zero") << QByteArray("-0.000e7") << 0.0;
+    QTest::newRow("15 digits and a point") << QByteArray("12345678901234.5") << 12345678901234.5;
+    QTest::newRow("nearest to 0.1") << QByteArray("0.1") << 0.1;
+    QTest::newRow("past an exact power of ten") << QByteArray("1.5e30") << 1.5e30;
+    QTest::newRow("below the exact powers of ten") << QByteArray("7e-30") << 7e-30;
+    QTest::newRow("19 digits") << QByteArray("1234567890123456789") << 1234567890123456789.0;
+    QTest::newRow("smallest subnormal") << QByteArray("4.9406564584124654e-324") << 4.9406564584124654e-324;
+    QTest::newRow("largest finite") << QByteArray("1.7976931348623157e308") << 1.7976931348623157e308;
 }
 
 void tst_Numbers::parsenum()
@@ -65,6 +88,34 @@ void tst_Numbers::parsenum()
     // Exact, not fuzzy: the nearest double is the only right answer, and zero has no sign.
     const double parsed = crescent::parsenum(std::string_view(text.constData(), text.size()));
     QVERIFY2(parsed == value && !(parsed == 0 && std::signbit(parsed)), qPrintable(QString::number(parsed, 'g', 17)));
+}
+
+void tst_Numbers::parsenumIsTheReference_data()
+{
+    QTest::addColumn<QByteArray>("alphabet");
+    QTest::addColumn<int>("longest");
+    for (const reference::RandomTextKind& kind : reference::randomTextKinds)
+        QTest::newRow(kind.name) << QByteArray(kind.alphabet) << kind.longest;
+}
+
+void tst_Numbers::parsenumIsTheReference()
+{
+    QFETCH(QByteArray, alphabet);
+    QFETCH(int, longest);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(0, longest);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    for (int i = 0; i < 50000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += alphabet[pick(random)];
+        const double parsed = crescent::parsenum(text), expected = reference::parse(text);
+        if (std::memcmp(&parsed, &expected, sizeof parsed) != 0)
+            QFAIL(qPrintable(QStringLiteral("\"%1\": %2, not %3")
+                                 .arg(QString::fromStdString(text))
+                                 .arg(parsed, 0, 'g', 17)
+                                 .arg(expected, 0, 'g', 17)));
+    }
 }
 
 void tst_Numbers::parsenumStaysFinite_data()

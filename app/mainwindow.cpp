@@ -58,6 +58,7 @@ MainWindow::MainWindow()
 {
     // The option rows below the contour count overlap its box; keep the count readable.
     ui.numlevels->raise();
+    ui.Picture1->setSharpCells();
     setTabOrderFromLayout();
     ui.Dir1->setFocus();
 

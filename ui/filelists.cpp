@@ -1,6 +1,7 @@
 #include "ui/filelists.h"
 
 #include "ui/filenames.h"
+#include "ui/volumes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,17 +22,18 @@ void DriveList::refresh()
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
+        if (volume.isValid() && volume.isReady() && crescent::isUserVolume(volume.rootPath(), volume.fileSystemType()))
             roots << volume.rootPath();
-    const QString home = QStorageInfo(QDir::currentPath()).rootPath();
-    if (!home.isEmpty() && !roots.contains(home))
-        roots << home;
+    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    for (const QString& kept : {QStorageInfo(QDir::homePath()).rootPath(), current})
+        if (!kept.isEmpty())
+            roots << kept;
     roots.removeDuplicates();
     std::sort(roots.begin(), roots.end());
     const QSignalBlocker quiet(this);
     clear();
     addItems(roots);
-    setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(home)));
+    setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(current)));
 }
 
 DirList::DirList(QWidget* parent) : QListWidget(parent)

@@ -5,7 +5,8 @@
 #include <QListWidget>
 #include <QString>
 
-// The mounted volumes' roots; starts on the one holding the current directory.
+// The roots of the volumes a user would pick from; starts on the one holding the current
+// directory, and always offers the home folder's.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:

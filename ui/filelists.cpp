@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -36,6 +37,38 @@ void DriveList::refresh()
     setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(current)));
 }
 
+FolderWatch::FolderWatch(QListWidget& list, std::function<void()> fill)
+    : list_(list), fill_(std::move(fill))
+{
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::refill);
+}
+
+void FolderWatch::watch(const QString& folder)
+{
+    if (const QStringList watched = watcher_.directories(); !watched.isEmpty())
+        watcher_.removePaths(watched);
+    if (!folder.isEmpty())
+        watcher_.addPath(folder);
+}
+
+void FolderWatch::refill()
+{
+    const QSignalBlocker quiet(list_);
+    const QListWidgetItem* current = list_.currentItem();
+    const bool hadCurrent = current != nullptr;
+    const QVariant key = hadCurrent ? current->data(Qt::UserRole) : QVariant();
+    const QString text = hadCurrent ? current->text() : QString();
+    fill_();
+    for (int row = 0; row < list_.count() && hadCurrent; ++row) {
+        const QListWidgetItem* item = list_.item(row);
+        if (item->data(Qt::UserRole) == key && item->text() == text) {
+            list_.setCurrentRow(row);
+            return;
+        }
+    }
+    list_.setCurrentRow(-1);
+}
+
 DirList::DirList(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this,
@@ -48,6 +81,7 @@ void DirList::setPath(const QString& path)
     if (cleaned == path_)
         return;
     path_ = cleaned;
+    watch_.watch(path_);
     fill();
     emit pathChanged(path_);
 }
@@ -78,17 +112,24 @@ void DirList::fill()
 
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
-    auto chosen = [this](QListWidgetItem* item) {
-        if (item)
-            emit fileClicked(item->text());
-    };
-    connect(this, &QListWidget::itemClicked, this, chosen);
-    connect(this, &QListWidget::currentItemChanged, this, [chosen](QListWidgetItem* item) { chosen(item); });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { emit fileActivated(item->text()); });
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    // Only a key that moves the selection chooses, as a click would; the list making an
+    // item current when the focus arrives is no choice.
+    const QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    if (QListWidgetItem* now = currentItem(); now && now != before)
+        emit fileClicked(now->text());
 }
 
 void FileList::setPath(const QString& path)
 {
     path_ = path;
+    watch_.watch(path_);
     fill();
 }
 

@@ -8,6 +8,7 @@
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
 #include "ui/filelists.h"
+#include "ui/filenames.h"
 #include "ui/icon.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
@@ -18,12 +19,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 using namespace crescent;
 
 namespace {
+
+const QString caption = QStringLiteral("Crescent CCD Viewer");
 
 // Outer size 9645 x 6615 twips less the frame; tall enough for the lowest panels (6855 twips).
 constexpr QSize clientSize(635, 465);
@@ -32,7 +37,7 @@ constexpr QPoint screenPosition(105 / 15, 525 / 15);
 Form1Controls buildLayout(QWidget& form)
 {
     form.setObjectName(QStringLiteral("Form1"));
-    form.setWindowTitle(QStringLiteral("Crescent CCD Viewer"));
+    form.setWindowTitle(caption);
     form.setWindowIcon(crescentIcon());
     form.setFont(layout::fontFor(layout::Font::Default));
     QPalette colours = form.palette();
@@ -58,6 +63,7 @@ MainWindow::MainWindow()
 {
     // The option rows below the contour count overlap its box; keep the count readable.
     ui.numlevels->raise();
+    ui.Picture1->setSharpCells();
     setTabOrderFromLayout();
     ui.Dir1->setFocus();
 
@@ -87,6 +93,9 @@ MainWindow::MainWindow()
         state_.imgdata, static_cast<LoadResets&>(*this));
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
 
+    connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
+    pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
+    pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);
@@ -110,6 +119,18 @@ void MainWindow::setTabOrderFromLayout()
             setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
+{
+    // Through the button's click, so a disabled button (the filter lock) ignores the key too.
+    connect(new QShortcut(key, this), &QShortcut::activated, &button, &QPushButton::click);
+}
+
+void MainWindow::showLoadedName(const QString& name)
+{
+    const QString shown = shownName(name);
+    setWindowTitle(caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 void MainWindow::resetForLoad()

@@ -14,6 +14,8 @@
 #include <memory>
 
 class PrintPage;
+class QKeySequence;
+class QPushButton;
 class ZoomDialog;
 
 namespace crescent {
@@ -58,6 +60,8 @@ protected:
 private:
     void resetForLoad() override;
     void setTabOrderFromLayout();
+    void pressOnKey(const QKeySequence& key, QPushButton& button);
+    void showLoadedName(const QString& name);
     void openZoomDialog();
     void returnFromZoomDialog();
 

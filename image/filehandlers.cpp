@@ -93,6 +93,18 @@ FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, Ima
     connect(ui.File1, &FileList::fileClicked, this, &FileHandlers::onFile1Click);
     connect(ui.Text1, &QLineEdit::textChanged, this, &FileHandlers::onText1Change);
     connect(ui.Loadbutton, &QPushButton::clicked, this, &FileHandlers::onLoadbuttonClick);
+    // The keyboard and a double click reach the same handlers through the button.
+    connect(ui.Text1, &QLineEdit::returnPressed, this, &FileHandlers::pressLoadbutton);
+    connect(ui.File1, &FileList::fileActivated, this, [this] {
+        onFile1Click();
+        pressLoadbutton();
+    });
+}
+
+void FileHandlers::pressLoadbutton()
+{
+    if (ui.Loadbutton->isEnabled())
+        ui.Loadbutton->click();
 }
 
 void FileHandlers::onDrive1Change()
@@ -138,13 +150,17 @@ void FileHandlers::onLoadbuttonClick()
     ImageLoader loader(imgdata_, progress);
     std::vector<char> block(1 << 16);
     bool readFailed = false;
+    bool sawLineFeed = false, sawCarriageReturn = false;
     for (;;) {
         const qint64 count = file.read(block.data(), static_cast<qint64>(block.size()));
         if (count <= 0) {
             readFailed = count < 0;
             break;
         }
-        loader.read(std::string_view(block.data(), static_cast<std::size_t>(count)));
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(count));
+        sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
+        sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
+        loader.read(bytes);
     }
     progress.show();
     closingStep();
@@ -152,6 +168,14 @@ void FileHandlers::onLoadbuttonClick()
         status_.show(QStringLiteral("LOAD INCOMPLETE"),
                      QStringLiteral("Reading %1 failed part way (%2); the image holds what was read.")
                          .arg(shownName(name), file.errorString()));
+    } else if (sawLineFeed && !sawCarriageReturn) {
+        // Loaded as read, but a user who wrote lines ending in a line feed alone meant rows.
+        status_.show(QStringLiteral("LOAD OK - NO CR"),
+                     QStringLiteral("LOAD OK - NO ROW ENDED: the file's lines end in a line feed alone, so no row "
+                                    "ended and every value went into the top row%1. Rows must end in a carriage "
+                                    "return (CR LF or CR).")
+                         .arg(loader.cropped() ? QStringLiteral(" (beyond its %1 values they were ignored)").arg(gridWidth)
+                                               : QString()));
     } else if (loader.cropped()) {
         status_.show(QStringLiteral("LOAD OK - CROPPED"),
                      QStringLiteral("LOAD OK - CROPPED TO %1 x %2: the file holds more values in a row "
@@ -163,6 +187,7 @@ void FileHandlers::onLoadbuttonClick()
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
+    emit loaded(name);
 }
 
 }  // namespace crescent

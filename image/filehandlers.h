@@ -46,7 +46,13 @@ public:
     void onText1Change();
     void onLoadbuttonClick();
 
+signals:
+    // The file named `name` (as Text1 held it) was read into the image.
+    void loaded(const QString& name);
+
 private:
+    void pressLoadbutton();
+
     FileControls ui;
     StatusLine& status_;
     ImageGrid& imgdata_;

@@ -1,9 +1,11 @@
 #include "ui/filelists.h"
 
 #include "ui/filenames.h"
+#include "ui/volumes.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -21,17 +23,50 @@ void DriveList::refresh()
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
+        if (volume.isValid() && volume.isReady() && crescent::isUserVolume(volume.rootPath(), volume.fileSystemType()))
             roots << volume.rootPath();
-    const QString home = QStorageInfo(QDir::currentPath()).rootPath();
-    if (!home.isEmpty() && !roots.contains(home))
-        roots << home;
+    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    for (const QString& kept : {QStorageInfo(QDir::homePath()).rootPath(), current})
+        if (!kept.isEmpty())
+            roots << kept;
     roots.removeDuplicates();
     std::sort(roots.begin(), roots.end());
     const QSignalBlocker quiet(this);
     clear();
     addItems(roots);
-    setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(home)));
+    setCurrentIndex(std::max<qsizetype>(0, roots.indexOf(current)));
+}
+
+FolderWatch::FolderWatch(QListWidget& list, std::function<void()> fill)
+    : list_(list), fill_(std::move(fill))
+{
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::refill);
+}
+
+void FolderWatch::watch(const QString& folder)
+{
+    if (const QStringList watched = watcher_.directories(); !watched.isEmpty())
+        watcher_.removePaths(watched);
+    if (!folder.isEmpty())
+        watcher_.addPath(folder);
+}
+
+void FolderWatch::refill()
+{
+    const QSignalBlocker quiet(list_);
+    const QListWidgetItem* current = list_.currentItem();
+    const bool hadCurrent = current != nullptr;
+    const QVariant key = hadCurrent ? current->data(Qt::UserRole) : QVariant();
+    const QString text = hadCurrent ? current->text() : QString();
+    fill_();
+    for (int row = 0; row < list_.count() && hadCurrent; ++row) {
+        const QListWidgetItem* item = list_.item(row);
+        if (item->data(Qt::UserRole) == key && item->text() == text) {
+            list_.setCurrentRow(row);
+            return;
+        }
+    }
+    list_.setCurrentRow(-1);
 }
 
 namespace {
@@ -70,6 +105,7 @@ void DirList::setPath(const QString& path)
     if (cleaned == path_)
         return;
     path_ = cleaned;
+    watch_.watch(path_);
     fill();
     emit pathChanged(path_);
 }
@@ -99,17 +135,24 @@ void DirList::fill()
 
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
-    auto chosen = [this](QListWidgetItem* item) {
-        if (item)
-            emit fileClicked(item->text());
-    };
-    connect(this, &QListWidget::itemClicked, this, chosen);
-    connect(this, &QListWidget::currentItemChanged, this, [chosen](QListWidgetItem* item) { chosen(item); });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { emit fileActivated(item->text()); });
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    // Only a key that moves the selection chooses, as a click would; the list making an
+    // item current when the focus arrives is no choice.
+    const QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    if (QListWidgetItem* now = currentItem(); now && now != before)
+        emit fileClicked(now->text());
 }
 
 void FileList::setPath(const QString& path)
 {
     path_ = path;
+    watch_.watch(path_);
     fill();
 }
 

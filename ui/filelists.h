@@ -2,16 +2,37 @@
 // The drive, directory and file lists of the file selection panel.
 
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QString>
 
-// The mounted volumes' roots; starts on the one holding the current directory.
+#include <functional>
+
+// The roots of the volumes a user would pick from; starts on the one holding the current
+// directory, and always offers the home folder's.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
     explicit DriveList(QWidget* parent = nullptr);
     QString drive() const { return currentText(); }
     void refresh();
+};
+
+// Keeps a list in step with its folder: files and folders that appear or vanish there show
+// at once, and the entry that was current stays current while it is still listed.
+class FolderWatch : public QObject {
+    Q_OBJECT
+public:
+    FolderWatch(QListWidget& list, std::function<void()> fill);
+    void watch(const QString& folder);
+
+private:
+    // Refills the list and puts the current entry back, raising no list signal.
+    void refill();
+
+    QListWidget& list_;
+    std::function<void()> fill_;
+    QFileSystemWatcher watcher_;
 };
 
 // The current path's ancestors and its subdirectories. A double-click opens an entry.
@@ -29,9 +50,11 @@ signals:
 private:
     void fill();
     QString path_;
+    FolderWatch watch_{*this, [this] { fill(); }};
 };
 
-// The names in a directory that match the pattern, case-insensitively.
+// The names in a directory that match the pattern, case-insensitively. A click on a name,
+// or the arrow keys moving to one, chooses it; the focus arriving chooses nothing.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -44,9 +67,15 @@ public:
 
 signals:
     void fileClicked(const QString& fileName);
+    // A double click or Enter on a name: choose it and load it.
+    void fileActivated(const QString& fileName);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fill();
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    FolderWatch watch_{*this, [this] { fill(); }};
 };

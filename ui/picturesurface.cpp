@@ -21,6 +21,7 @@ void PictureSurface::setInsideSize(QSize size)
 {
     backing_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     backing_.fill(backColor_);
+    fine_ = QImage();
     adoptBacking();
     setPixelScale();
     const int b = 2 * borderWidth();
@@ -65,8 +66,32 @@ void PictureSurface::setBackColor(QColor colour)
     backColor_ = colour.rgb();
 }
 
+QImage* PictureSurface::fineBacking()
+{
+    const double ratio = devicePixelRatioF();
+    if (sharpCells_ || ratio <= 1) {
+        fine_ = QImage();
+        return nullptr;
+    }
+    const QSize deviceSize = (QSizeF(backing_.size()) * ratio).toSize();
+    if (fine_.size() != deviceSize || fine_.devicePixelRatio() != ratio) {
+        // Started, or moved to another display: what was drawn so far shows enlarged.
+        fine_ = backing_.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        fine_.setDevicePixelRatio(ratio);
+    } else if (firstRowToCarry_ <= lastRowToCarry_) {
+        const QRect rows(0, firstRowToCarry_, width_, lastRowToCarry_ - firstRowToCarry_ + 1);
+        QPainter painter(&fine_);
+        painter.drawImage(rows, backing_, rows);
+    }
+    firstRowToCarry_ = std::numeric_limits<int>::max();
+    lastRowToCarry_ = -1;
+    return &fine_;
+}
+
 void PictureSurface::cls()
 {
+    if (QImage* fine = fineBacking())
+        fine->fill(backColor_);
     backing_.fill(backColor_);
     current_ = QPointF();
     changed();
@@ -83,6 +108,8 @@ void PictureSurface::fillSquare(double px, double py, QRgb colour)
     const int bottom = std::min(height_, static_cast<int>(std::floor(py)) - half + drawWidth_);
     if (left >= right || top >= bottom)
         return;
+    if (QImage* fine = fineBacking())
+        QPainter(fine).fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgb(colour));
     for (int y = top; y < bottom; ++y)
         std::fill_n(pixelsOfRow(y) + left, right - left, colour);
     changed();
@@ -105,15 +132,26 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, QRgb colou
             ++top, ++bottom;
         top = std::max(top, 0);
         bottom = std::min(bottom, height_);
+        if (top >= bottom)
+            return;
+        if (QImage* fine = fineBacking())
+            QPainter(fine).fillRect(QRect(x, top, 1, bottom - top), QColor::fromRgb(colour));
         for (int y = top; y < bottom; ++y)
             pixelsOfRow(y)[x] = colour;
-        if (top < bottom)
-            changed();
+        changed();
         return;
     }
+    const QPen pen(QColor::fromRgb(colour), drawWidth_, Qt::SolidLine, Qt::SquareCap);
+    const QLineF centres(px1 + 0.5, py1 + 0.5, px2 + 0.5, py2 + 0.5);
+    if (QImage* fine = fineBacking()) {
+        QPainter painter(fine);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(pen);
+        painter.drawLine(centres);
+    }
     QPainter painter(&backing_);
-    painter.setPen(QPen(QColor::fromRgb(colour), drawWidth_, Qt::SolidLine, Qt::SquareCap));
-    painter.drawLine(QPointF(px1 + 0.5, py1 + 0.5), QPointF(px2 + 0.5, py2 + 0.5));
+    painter.setPen(pen);
+    painter.drawLine(centres);
     changed();
 }
 
@@ -148,6 +186,12 @@ void PictureSurface::print(const QString& text, bool endLine)
     // Blend the rendered text onto the backing at the current position.
     const int left = static_cast<int>(std::floor(current_.x()));
     const int top = static_cast<int>(std::floor(current_.y()));
+    if (QImage* fine = fineBacking()) {
+        QPainter painter(fine);
+        painter.setFont(font());
+        painter.setPen(QColor::fromRgb(foreColor_));
+        painter.drawText(QPointF(left, top + QFontMetricsF(font()).ascent()), text);
+    }
     const QImage& glyphs = shown.image;
     const int rows = std::min(glyphs.height(), height_ - top);
     const int columns = std::min(glyphs.width(), width_ - left);
@@ -190,7 +234,8 @@ void PictureSurface::paintEvent(QPaintEvent*)
         painter.setPen(QColor(128, 128, 128));
         painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
     }
-    painter.drawImage(QRect(QPoint(b, b), backing_.size()), backing_);
+    const QImage* fine = fineBacking();
+    painter.drawImage(QRect(QPoint(b, b), backing_.size()), fine ? *fine : backing_);
 }
 
 void PictureSurface::resizeEvent(QResizeEvent*)
@@ -204,6 +249,13 @@ void PictureSurface::resizeEvent(QResizeEvent*)
         grown.fill(backColor_);
         QPainter(&grown).drawImage(0, 0, backing_);
         backing_ = grown;
+        if (!fine_.isNull()) {
+            QImage grownFine((QSizeF(inside) * fine_.devicePixelRatio()).toSize(), QImage::Format_RGB32);
+            grownFine.setDevicePixelRatio(fine_.devicePixelRatio());
+            grownFine.fill(backColor_);
+            QPainter(&grownFine).drawImage(0, 0, fine_);
+            fine_ = grownFine;
+        }
         adoptBacking();
         if (pixelScale)
             setPixelScale();

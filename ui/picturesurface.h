@@ -2,13 +2,18 @@
 // A picture area: a persistent QImage backing drawn in a user coordinate scale, with a
 // pen width (DrawWidth) in pixels, and the classic operations clear, dot, line and
 // print-text. paintEvent only copies the backing, so drawing is cheap and always kept.
+// On a display with more device pixels than logical ones, text and lines are drawn a second
+// time into a backing at the device's resolution, which is what shows; an area of image
+// cells instead shows its backing enlarged, each cell a sharp square.
 
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 class PictureSurface : public QWidget {
     Q_OBJECT
@@ -36,6 +41,9 @@ public:
     QRgb backColor() const { return backColor_; }
     QRgb foreColor() const { return foreColor_; }
 
+    // The area holds image cells, shown enlarged without smoothing at any display scale.
+    void setSharpCells() { sharpCells_ = true; }
+
     // Fills the area with the background colour and moves the text position home.
     void cls();
 
@@ -48,6 +56,7 @@ public:
         if (drawWidth_ == 1) {
             if (px >= 0 && py >= 0 && px < width_ && py < height_) {
                 pixelsOfRow(static_cast<int>(py))[static_cast<int>(px)] = colour;
+                noteRowWritten(static_cast<int>(py));
                 changed();
             }
             return;
@@ -71,6 +80,7 @@ public:
     QRgb* scanLine(int pixelRow)
     {
         changed();
+        noteRowWritten(pixelRow);
         return pixelsOfRow(pixelRow);
     }
 
@@ -111,11 +121,26 @@ private:
     // row is looked up on every call rather than kept, as the backing is replaced on resize.
     QRgb* pixelsOfRow(int row) { return reinterpret_cast<QRgb*>(backing_.scanLine(row)); }
     void fillSquare(double px, double py, QRgb colour);
+    // Rows written pixel by pixel are carried to the device-resolution backing, enlarged,
+    // before it is next drawn on or shown.
+    void noteRowWritten(int row)
+    {
+        if (!fine_.isNull()) {
+            firstRowToCarry_ = std::min(firstRowToCarry_, row);
+            lastRowToCarry_ = std::max(lastRowToCarry_, row);
+        }
+    }
+    // The device-resolution backing, brought up to date; null where the display scale is 1
+    // or the area holds image cells.
+    QImage* fineBacking();
     void updateFactors();
     void adoptBacking();
     int borderWidth() const { return border_ ? 1 : 0; }
 
     QImage backing_;
+    QImage fine_;
+    int firstRowToCarry_ = std::numeric_limits<int>::max(), lastRowToCarry_ = -1;
+    bool sharpCells_ = false;
     int width_ = 1, height_ = 1;  // of the backing, kept here for the inline fast path
     bool border_;
     bool updatePending_ = false;

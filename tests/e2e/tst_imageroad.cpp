@@ -34,6 +34,7 @@ constexpr QRect laidOut(int left, int top, int width, int height)
 }
 
 // Form1
+constexpr QRect file1 = laidOut(1920, 600, 1695, 1005);
 constexpr QRect text1 = laidOut(240, 1800, 3375, 300);
 constexpr QRect loadButton = laidOut(240, 2160, 1455, 495);
 constexpr QRect displayButton = laidOut(120, 2880, 2415, 495);
@@ -105,6 +106,7 @@ private slots:
     void zoomTwiceAroundClickedPoint();
     void blurPreviewThenCancel();
     void printSendsLastPicture();
+    void readmePictureShowsAChosenSample();
 
 private:
     QPoint onScreen(QRect control, QPoint offset) const { return window_.topLeft() + control.topLeft() + offset; }
@@ -271,16 +273,6 @@ void ImageRoad::hoverMarksValueOnCurve()
     SETTLES(curveMarkMismatch(image_.at(sky.x(), sky.y()) / 65535.0));
     QVERIFY(x_.moveTo(imagePixel(core.x(), core.y())));
     SETTLES(curveMarkMismatch(image_.at(core.x(), core.y()) / 65535.0));
-
-    // The picture for the README: the galaxy in rainbow colours, its core marked on the curve.
-    // It names this run's temporary folder, so the README's copy is only replaced on request.
-    const QImage shot = windowShot();
-    QVERIFY(shot.save(QDir(outputFolder_).filePath(QStringLiteral("screenshot.png"))));
-    const QString docs = QStringLiteral(CRESCENT_SOURCE_DIR "/docs/screenshot.png");
-    if (!QFile::exists(docs) || qEnvironmentVariableIsSet("CRESCENT_UPDATE_SCREENSHOT")) {
-        QDir().mkpath(QFileInfo(docs).path());
-        QVERIFY2(shot.save(docs), qPrintable(QStringLiteral("could not write %1").arg(docs)));
-    }
 }
 
 void ImageRoad::zoomTwiceAroundClickedPoint()
@@ -339,6 +331,48 @@ void ImageRoad::printSendsLastPicture()
     QVERIFY2(!page.isNull(), "pdftoppm wrote no page image");
     const QString mismatch = printedMismatch(page);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void ImageRoad::readmePictureShowsAChosenSample()
+{
+    // The README's picture: a sample chosen in the file list as a user would, so the name box
+    // shows where the samples are rather than a test's temporary folder. The program then
+    // runs in samples/ and writes its zlevel.ccd there, so this is only done on request.
+    const QString docs = QStringLiteral(CRESCENT_SOURCE_DIR "/docs/screenshot.png");
+    if (QFile::exists(docs) && !qEnvironmentVariableIsSet("CRESCENT_UPDATE_SCREENSHOT"))
+        QSKIP("docs/screenshot.png is kept; CRESCENT_UPDATE_SCREENSHOT=1 takes it again");
+    crescent_.stop();
+    SETTLES(unless(x_.findWindow(mainCaption) == 0, "the first run's window did not close"));
+    QString error;
+    QVERIFY2(crescent_.start(QStringLiteral(CRESCENT_BINARY), QStringLiteral(CRESCENT_SOURCE_DIR "/samples"),
+                             x_.environment(), &error),
+             qPrintable(error));
+    qulonglong window = 0;
+    SETTLES(unless((window = x_.findWindow(mainCaption)) != 0, "the main window did not appear in samples/"));
+    window_ = x_.windowGeometry(window);
+    SETTLES(unless(windowShot().pixel(inside(picture1).center()) == imageBackground, "the window was not painted"));
+    // The first name in the list: starfield.dat.
+    QVERIFY(click(onScreen(file1, QPoint(30, 8))));
+    QVERIFY(click(centreOf(loadButton)));
+    const QString loaded = mainCaption + QStringLiteral(" - starfield.dat");
+    SETTLES(unless(x_.findWindow(loaded) != 0, "the caption did not name starfield.dat"));
+    QVERIFY(click(boxOf(rainbowOption)));
+    QVERIFY(click(centreOf(displayButton)));
+    SETTLES(unless(windowShot().pixel(inside(picture1).center()) != imageBackground, "the sample was not drawn"));
+    QVERIFY(x_.moveTo(imagePixel(187, 121)));
+    const auto markShown = [this] {
+        const QImage shot = windowShot();
+        const QRect area = inside(picture3);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixel(x, y) == curveMarkGreen)
+                    return QString();
+        return QStringLiteral("the pointer's value was not marked on the curve");
+    };
+    SETTLES(markShown());
+    const QImage shot = windowShot();
+    QVERIFY(shot.save(QDir(outputFolder_).filePath(QStringLiteral("screenshot.png"))));
+    QVERIFY2(shot.save(docs), qPrintable(QStringLiteral("could not write %1").arg(docs)));
 }
 
 QString ImageRoad::colourBarMismatch(const expected::Table& table) const

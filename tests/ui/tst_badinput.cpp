@@ -170,7 +170,7 @@ void chooseName(WindowFixture& f, Source source, const QString& full, const QByt
     f.ui().Dir1->setPath(f.path(QStringLiteral("input")));
     const QList<QListWidgetItem*> items = f.ui().File1->findItems(nameFromBytes(name), Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    f.ui().File1->setCurrentItem(items.front());
+    QTest::mouseClick(f.ui().File1->viewport(), Qt::LeftButton, {}, f.ui().File1->visualItemRect(items.front()).center());
     QCOMPARE(f.ui().Text1->text(), full);
 }
 

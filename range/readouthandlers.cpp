@@ -22,6 +22,8 @@ QString toText(const std::string& text) { return QString::fromStdString(text); }
 
 double readBox(const QLineEdit* box) { return parsenum(box->text().toStdString()); }
 
+}  // namespace
+
 // Keeps the window painting while nothing the user does is handled; that input waits
 // until the handler returns. Elapsed time is measured, so clock changes do not matter.
 void waitPainting(std::chrono::milliseconds wait)
@@ -34,8 +36,6 @@ void waitPainting(std::chrono::milliseconds wait)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }
-
-}  // namespace
 
 ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, DisplayRange& range,
                                  ZoomView& zoom, double& frac, BoostCurve& curve)
@@ -110,7 +110,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
     ui.Picture4->print(toText(brightMessageLine(range_.brightval)));
     ui.Picture4->print(toText(darkMessageLine(range_.darkval)));
     closingStep();
-    waitPainting(rangeMessageWait_);
+    waitClock_(rangeMessageWait_);
     ui.Picture4->hide();
     for (QWidget* control : covered)
         control->show();

@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 class PictureSurface;
 class QCheckBox;
@@ -20,6 +22,11 @@ class QScrollBar;
 namespace crescent {
 
 class BoostCurve;
+
+// What holds the thread while the range message shows, given how long. The program's own
+// measures elapsed time and keeps the window painting; a test puts in one that returns at once.
+using WaitClock = std::function<void(std::chrono::milliseconds)>;
+void waitPainting(std::chrono::milliseconds wait);
 
 struct ReadoutControls {
     PictureSurface* Picture1;
@@ -50,8 +57,9 @@ public:
     void onClickMinClick();
 
     ClickMode clickmode() const { return clickmode_; }
-    // How long the range message stays; tests shorten it.
+    // How long the range message stays, and what waits it out; tests shorten or replace it.
     void setRangeMessageWait(std::chrono::milliseconds wait) { rangeMessageWait_ = wait; }
+    void setWaitClock(WaitClock clock) { waitClock_ = std::move(clock); }
 
 signals:
     // A click with another button than the left: the centre is set, the dialog is wanted.
@@ -66,6 +74,7 @@ private:
     BoostCurve& curve_;
     ClickMode clickmode_ = ClickMode::None;
     std::chrono::milliseconds rangeMessageWait_{4000};
+    WaitClock waitClock_ = waitPainting;
 };
 
 }  // namespace crescent

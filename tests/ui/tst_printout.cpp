@@ -1,4 +1,5 @@
 // The print page as it is sent to paper, and pressing Print with no printer to send it to.
+#include "noprinter.h"
 #include "printcheck.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
@@ -204,11 +205,7 @@ void PrintOut::filterMadePermanentLeavesThePageUnfiltered()
 
 int main(int argc, char** argv)
 {
-    // No printing system to reach, whatever this machine has: the default printer is absent.
-    const QTemporaryDir nowhere;
-    qputenv("CUPS_SERVER", QFile::encodeName(nowhere.filePath(QStringLiteral("no-scheduler.sock"))));
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
+    const NoPrinter noPrinter;
     QApplication app(argc, argv);
     PrintOut test;
     return QTest::qExec(&test, argc, argv);

@@ -63,6 +63,7 @@ private slots:
     void clickSet();
     void clickSetBoxes();
     void rangeMessage();
+    void rangeMessageWaitsFourSeconds();
     void dialogOpensAtItsPlace();
     void dialogSteps_data();
     void dialogSteps();
@@ -270,6 +271,24 @@ void tst_ReadoutZoom::rangeMessage()
     for (QWidget* control : readout)
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
     QCOMPARE(f.window().readout().clickmode(), crescent::ClickMode::None);
+}
+
+void tst_ReadoutZoom::rangeMessageWaitsFourSeconds()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    const auto& ui = f.ui();
+    QList<std::chrono::milliseconds> waits;
+    bool shownWhileWaiting = false;
+    f.window().readout().setWaitClock([&](std::chrono::milliseconds wait) {
+        waits << wait;
+        shownWhileWaiting = ui.Picture4->isVisible() && ui.VALUEbox->isHidden();
+    });
+    pressAt(f, Qt::LeftButton, 20, 20);
+    QCOMPARE(waits, QList<std::chrono::milliseconds>{std::chrono::milliseconds(4000)});
+    QVERIFY(shownWhileWaiting);
+    QVERIFY(ui.Picture4->isHidden());
+    QVERIFY(ui.VALUEbox->isVisible());
 }
 
 void tst_ReadoutZoom::dialogOpensAtItsPlace()

@@ -1,0 +1,127 @@
+// How the controls of the window answer the mouse and keys, and what they show of
+// themselves: scroll steps, pointers, boxes too narrow for their text, tips, the look of a
+// locked control.
+#include "windowfixture.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+namespace {
+
+QStyleOptionSlider styleOptionOf(const QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return option;
+}
+
+QRect partOf(const QScrollBar& bar, QStyle::SubControl part)
+{
+    const QStyleOptionSlider option = styleOptionOf(bar);
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+// Clicks a vertical bar where the style draws the part: an arrow, or the trough above or
+// below the handle.
+void clickPart(QScrollBar& bar, const QString& part)
+{
+    const QRect handle = partOf(bar, QStyle::SC_ScrollBarSlider);
+    const int middle = bar.width() / 2;
+    QPoint where;
+    if (part == u"top arrow")
+        where = partOf(bar, QStyle::SC_ScrollBarSubLine).center();
+    else if (part == u"bottom arrow")
+        where = partOf(bar, QStyle::SC_ScrollBarAddLine).center();
+    else if (part == u"trough above")
+        where = QPoint(middle, (partOf(bar, QStyle::SC_ScrollBarSubLine).bottom() + handle.top()) / 2);
+    else
+        where = QPoint(middle, (handle.bottom() + partOf(bar, QStyle::SC_ScrollBarAddLine).top()) / 2);
+    QVERIFY2(bar.rect().contains(where), qPrintable(part));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, where);
+}
+
+void act(QScrollBar& bar, const QString& action)
+{
+    static const QHash<QString, Qt::Key> keys = {
+        {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
+    if (keys.contains(action))
+        QTest::keyClick(&bar, keys[action]);
+    else
+        clickPart(bar, action);
+}
+
+}  // namespace
+
+class tst_Controls : public QObject {
+    Q_OBJECT
+private slots:
+    void boostBarsStepFully_data();
+    void boostBarsStepFully();
+    void boostStepsAddUp();
+};
+
+void tst_Controls::boostBarsStepFully_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("value");
+    // Small step 5, large step 20, whatever the value; a step towards an end stops there.
+    const struct {
+        int start;
+        const char* action;
+        int value;
+    } rows[] = {
+        {90, "trough below", 70}, {90, "PageDown", 70}, {97, "bottom arrow", 92}, {97, "Down", 92},
+        {-90, "trough above", -70}, {-90, "PageUp", -70}, {-97, "top arrow", -92}, {-97, "Up", -92},
+        {97, "top arrow", 100}, {97, "Up", 100}, {90, "trough above", 100}, {90, "PageUp", 100},
+        {-97, "bottom arrow", -100}, {-97, "Down", -100}, {-90, "trough below", -100}, {-90, "PageDown", -100},
+        {100, "top arrow", 100}, {-100, "PageDown", -100},
+        {0, "top arrow", 5}, {0, "bottom arrow", -5}, {0, "trough above", 20}, {0, "trough below", -20},
+        {0, "Up", 5}, {0, "Down", -5}, {0, "PageUp", 20}, {0, "PageDown", -20},
+        {35, "Down", 30}, {-35, "PageUp", -15},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%d %s", row.start, row.action) << row.start << QString(row.action) << row.value;
+}
+
+void tst_Controls::boostBarsStepFully()
+{
+    QFETCH(int, start);
+    QFETCH(QString, action);
+    WindowFixture f;
+    f.showAndActivate();
+    for (QScrollBar* bar : {f.ui().Dboost, f.ui().Mboost, f.ui().Bboost}) {
+        bar->setValue(start);
+        act(*bar, action);
+        QTEST(bar->value(), "value");
+    }
+}
+
+void tst_Controls::boostStepsAddUp()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QScrollBar& dboost = *f.ui().Dboost;
+    for (int click = 0; click < 18; ++click)
+        clickPart(dboost, QStringLiteral("top arrow"));
+    QCOMPARE(dboost.value(), 90);
+    clickPart(dboost, QStringLiteral("trough below"));
+    QCOMPARE(dboost.value(), 70);
+    QCOMPARE(f.state().range.boosts.darkexp, 0.7);
+}
+
+QTEST_MAIN(tst_Controls)
+#include "tst_controls.moc"

@@ -197,6 +197,8 @@ void build(std::span<const Control> controls, QWidget* parent)
         }
         if (c.settings.crossHair)
             widget->setCursor(Qt::CrossCursor);
+        else if (c.kind != Kind::Shape && c.kind != Kind::RoundShape && !widget->testAttribute(Qt::WA_SetCursor))
+            widget->setCursor(Qt::ArrowCursor);  // a control's own pointer, not the window's
         widget->setEnabled(c.settings.enabled);
         widget->setVisible(c.settings.visible);
     }

@@ -3,6 +3,10 @@
 // locked control.
 #include "windowfixture.h"
 
+#include "ui/layout.h"
+#include "ui/shape.h"
+
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -71,6 +75,7 @@ private slots:
     void boostBarsStepFully_data();
     void boostBarsStepFully();
     void boostStepsAddUp();
+    void crossHairOnlyWhereLaidOut();
 };
 
 void tst_Controls::boostBarsStepFully_data()
@@ -121,6 +126,31 @@ void tst_Controls::boostStepsAddUp()
     clickPart(dboost, QStringLiteral("trough below"));
     QCOMPARE(dboost.value(), 70);
     QCOMPARE(f.state().range.boosts.darkexp, 0.7);
+}
+
+void tst_Controls::crossHairOnlyWhereLaidOut()
+{
+    // The window's background (with the panels drawn on it) and the image area show the
+    // cross-hair; every other control its own ordinary pointer, not the window's.
+    WindowFixture f;
+    QCOMPARE(f.window().cursor().shape(), Qt::CrossCursor);
+    qsizetype controls = 0;
+    for (QWidget* part : f.window().findChildren<QWidget*>()) {
+        if (part->window() != &f.window())
+            continue;  // pop-ups are windows of their own
+        QWidget* control = part;
+        while (control->parentWidget() != &f.window())
+            control = control->parentWidget();
+        Qt::CursorShape expected = Qt::ArrowCursor;
+        if (control == f.ui().Picture1 || qobject_cast<Shape*>(control))
+            expected = Qt::CrossCursor;
+        else if (qobject_cast<QLineEdit*>(part) || qobject_cast<QLineEdit*>(part->parentWidget()))
+            expected = Qt::IBeamCursor;
+        QVERIFY2(part->cursor().shape() == expected,
+                 qPrintable(control->objectName() + u' ' + part->metaObject()->className()));
+        controls += part == control;
+    }
+    QCOMPARE(controls, qsizetype(layout::form1::controls().size()));
 }
 
 QTEST_MAIN(tst_Controls)

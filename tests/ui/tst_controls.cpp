@@ -3,10 +3,13 @@
 // locked control.
 #include "windowfixture.h"
 
+#include "core/numbers.h"
 #include "ui/layout.h"
+#include "ui/picturesurface.h"
 #include "ui/shape.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -76,6 +79,7 @@ private slots:
     void boostBarsStepFully();
     void boostStepsAddUp();
     void crossHairOnlyWhereLaidOut();
+    void readoutBoxesShowTheLeadingDigits();
 };
 
 void tst_Controls::boostBarsStepFully_data()
@@ -151,6 +155,39 @@ void tst_Controls::crossHairOnlyWhereLaidOut()
         controls += part == control;
     }
     QCOMPARE(controls, qsizetype(layout::form1::controls().size()));
+}
+
+void tst_Controls::readoutBoxesShowTheLeadingDigits()
+{
+    // At magnification 3 a pixel is a third of a column: positions like 78.33333 and a long
+    // value run wider than their boxes.
+    WindowFixture f;
+    f.showAndActivate();
+    f.state().zoom.zoomfac = 3;
+    f.state().zoom.zoomx = 100;
+    f.state().zoom.zoomy = 60;
+    f.ui().Display->click();
+    PictureSurface* picture = f.ui().Picture1;
+    const QPoint at(5, 8);
+    const QPointF user = picture->toUser(at);
+    f.state().imgdata.at(crescent::toInt32(user.x()), crescent::toInt32(user.y())) = 65535.123456789;
+    QTest::mouseMove(picture, at);
+    QTRY_COMPARE(f.ui().VALUEbox->text(), QString("65535.123456789"));
+    QCOMPARE(f.ui().Xbox->text(), QString::fromStdString(crescent::singleText(float(user.x()))));
+    QCOMPARE(f.ui().Ybox->text(), QString::fromStdString(crescent::singleText(float(user.y()))));
+
+    for (QLineEdit* box : {f.ui().Xbox, f.ui().Ybox, f.ui().VALUEbox}) {
+        const QString text = box->text();
+        QVERIFY2(box->fontMetrics().horizontalAdvance(text) > box->contentsRect().width(), qPrintable(text));
+        QCOMPARE(box->cursorPosition(), 0);
+        QCOMPARE(box->toolTip(), text);
+        // The box reads as one that holds only the first two characters, from its left edge.
+        const QImage shown = box->grab().toImage();
+        box->setText(text.left(2));
+        const QImage leading = box->grab().toImage();
+        const int width = box->contentsRect().left() + box->fontMetrics().horizontalAdvance(text.left(1));
+        QCOMPARE(shown.copy(0, 0, width, shown.height()), leading.copy(0, 0, width, leading.height()));
+    }
 }
 
 QTEST_MAIN(tst_Controls)

@@ -1,11 +1,13 @@
 // How the controls of the window answer the mouse and keys, and what they show of
 // themselves: scroll steps, pointers, boxes too narrow for their text, tips, the look of a
 // locked control.
+#include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "core/numbers.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
+#include "zoom/zoomdialog.h"
 #include "ui/shape.h"
 
 #include <QLineEdit>
@@ -80,6 +82,7 @@ private slots:
     void boostStepsAddUp();
     void crossHairOnlyWhereLaidOut();
     void readoutBoxesShowTheLeadingDigits();
+    void magnificationBoxTakesNoTyping();
 };
 
 void tst_Controls::boostBarsStepFully_data()
@@ -188,6 +191,27 @@ void tst_Controls::readoutBoxesShowTheLeadingDigits()
         const int width = box->contentsRect().left() + box->fontMetrics().horizontalAdvance(text.left(1));
         QCOMPARE(shown.copy(0, 0, width, shown.height()), leading.copy(0, 0, width, leading.height()));
     }
+}
+
+void tst_Controls::magnificationBoxTakesNoTyping()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    ZoomDialog& dialog = f.window().zoomDialog();
+    QTest::mousePress(f.ui().Picture1, Qt::RightButton, {}, QPoint(50, 40));
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    QCOMPARE(QApplication::focusWidget(), dialog.Zoommag);  // still the first to take the focus
+    QVERIFY(dialog.Zoommag->isReadOnly());
+    dialog.Zoomlevel->setValue(25);
+    QCOMPARE(dialog.Zoommag->text(), QString("2.5"));
+
+    QTest::keyClicks(dialog.Zoommag, "4");
+    QTest::keyClick(dialog.Zoommag, Qt::Key_Backspace);
+    QTest::keyClick(dialog.Zoommag, Qt::Key_Home);
+    QTest::keyClick(dialog.Zoommag, Qt::Key_Delete);
+    QCOMPARE(dialog.Zoommag->text(), QString("2.5"));  // what ZOOM will use is what it shows
+    QTest::mouseClick(dialog.Zoombutton, Qt::LeftButton);
+    QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 2.5 \r\n"));
 }
 
 QTEST_MAIN(tst_Controls)

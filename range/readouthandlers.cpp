@@ -96,6 +96,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         ui.Brightest->setValue(scrollPositionFor(range_.brightval));
         if (ui.Brightest->value() <= ui.Darkest->value())
             ui.Brightest->setValue(ui.Darkest->value() + 1);
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);  // the bar may have kept its place
         ui.ClickMax->setChecked(false);
         return;
     }
@@ -105,6 +106,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         ui.Darkest->setValue(scrollPositionFor(range_.darkval));
         if (ui.Darkest->value() >= ui.Brightest->value())
             ui.Darkest->setValue(ui.Brightest->value() - 1);
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
         ui.ClickMin->setChecked(false);
         return;
     }

@@ -10,6 +10,7 @@
 #include "zoom/zoomdialog.h"
 #include "ui/shape.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -83,6 +84,12 @@ private slots:
     void crossHairOnlyWhereLaidOut();
     void readoutBoxesShowTheLeadingDigits();
     void magnificationBoxTakesNoTyping();
+    void rangeBarsTipTheirPixelValues_data();
+    void rangeBarsTipTheirPixelValues();
+    void rangeTipsFollowTheCollapseGuard();
+    void clickSetTipsTheClickedValue();
+    void boostBarsTipTheirFactors_data();
+    void boostBarsTipTheirFactors();
 };
 
 void tst_Controls::boostBarsStepFully_data()
@@ -198,7 +205,7 @@ void tst_Controls::magnificationBoxTakesNoTyping()
     WindowFixture f;
     f.showAndActivate();
     ZoomDialog& dialog = f.window().zoomDialog();
-    QTest::mousePress(f.ui().Picture1, Qt::RightButton, {}, QPoint(50, 40));
+    emit f.ui().Picture1->mousePressed(Qt::RightButton, Qt::NoModifier, 50, 40);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     QCOMPARE(QApplication::focusWidget(), dialog.Zoommag);  // still the first to take the focus
     QVERIFY(dialog.Zoommag->isReadOnly());
@@ -212,6 +219,93 @@ void tst_Controls::magnificationBoxTakesNoTyping()
     QCOMPARE(dialog.Zoommag->text(), QString("2.5"));  // what ZOOM will use is what it shows
     QTest::mouseClick(dialog.Zoombutton, Qt::LeftButton);
     QCOMPARE(fileBytes(f.path("zlevel.ccd")), QByteArray(" 2.5 \r\n"));
+}
+
+void tst_Controls::rangeBarsTipTheirPixelValues_data()
+{
+    QTest::addColumn<int>("darkest");
+    QTest::addColumn<int>("brightest");
+    QTest::addColumn<QString>("darkTip");
+    QTest::addColumn<QString>("brightTip");
+    QTest::newRow("as started") << 0 << 1000 << "Darkest at pixel value 0 and below"
+                                << "Brightest at pixel value 65535 and above";
+    QTest::newRow("dark end moved") << 300 << 1000 << "Darkest at pixel value 19660.5 and below"
+                                    << "Brightest at pixel value 65535 and above";
+    QTest::newRow("bright end moved") << 0 << 458 << "Darkest at pixel value 0 and below"
+                                      << "Brightest at pixel value 30015.03 and above";
+    QTest::newRow("one step apart") << 600 << 601 << "Darkest at pixel value 39321 and below"
+                                    << "Brightest at pixel value 39386.535 and above";
+}
+
+void tst_Controls::rangeBarsTipTheirPixelValues()
+{
+    QFETCH(int, darkest);
+    QFETCH(int, brightest);
+    WindowFixture f;
+    f.ui().Brightest->setValue(brightest);
+    f.ui().Darkest->setValue(darkest);
+    QTEST(f.ui().Darkest->toolTip(), "darkTip");
+    QTEST(f.ui().Brightest->toolTip(), "brightTip");
+}
+
+void tst_Controls::rangeTipsFollowTheCollapseGuard()
+{
+    // A click-set left the dark end between two bar positions; the bright bar then moves
+    // onto it and pushes the dark end down, which the dark bar's tip shows.
+    WindowFixture f;
+    f.state().range.darkval = 65;
+    f.ui().Brightest->setValue(1);
+    QCOMPARE(f.ui().Darkest->toolTip(), QString("Darkest at pixel value 64.535 and below"));
+    QCOMPARE(f.ui().Brightest->toolTip(), QString("Brightest at pixel value 65.535 and above"));
+}
+
+void tst_Controls::clickSetTipsTheClickedValue()
+{
+    // The bright bar already stands where the clicked value lies: the end is the value itself.
+    WindowFixture f;
+    f.showAndActivate();
+    f.ui().Brightest->setValue(458);
+    PictureSurface* picture = f.ui().Picture1;
+    const QPoint at(30, 20);
+    const QPointF user = picture->toUser(at);
+    f.state().imgdata.at(crescent::toInt32(user.x()), crescent::toInt32(user.y())) = 30000;
+    QTest::mouseClick(f.ui().ClickMax, Qt::LeftButton);
+    QVERIFY(f.ui().ClickMax->isChecked());
+    QTest::mouseMove(picture, at);
+    QTRY_COMPARE(f.ui().VALUEbox->text(), QString("30000"));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+    QCOMPARE(f.state().range.brightval, 30000.0);
+    QCOMPARE(f.ui().Brightest->toolTip(), QString("Brightest at pixel value 30000 and above"));
+}
+
+void tst_Controls::boostBarsTipTheirFactors_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Dboost 0.2") << "Dboost" << 20 << "x 1.58";
+    QTest::newRow("Mboost bottom") << "Mboost" << -100 << "x 0.100";
+    QTest::newRow("Bboost top") << "Bboost" << 100 << "x 10.0";
+    QTest::newRow("Bboost 0.35") << "Bboost" << 35 << "x 2.24";
+}
+
+void tst_Controls::boostBarsTipTheirFactors()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, value);
+    WindowFixture f;
+    const QList<QScrollBar*> bars = {f.ui().Dboost, f.ui().Mboost, f.ui().Bboost};
+    for (QScrollBar* boost : bars)
+        QCOMPARE(boost->toolTip(), QString("x 1.00"));
+    QScrollBar* moved = f.window().findChild<QScrollBar*>(bar);
+    moved->setValue(value);
+    QTEST(moved->toolTip(), "tip");
+    for (QScrollBar* boost : bars)
+        if (boost != moved)
+            QCOMPARE(boost->toolTip(), QString("x 1.00"));
+    QTest::mouseClick(f.ui().Boostreset, Qt::LeftButton);
+    for (QScrollBar* boost : bars)
+        QCOMPARE(boost->toolTip(), QString("x 1.00"));
 }
 
 QTEST_MAIN(tst_Controls)

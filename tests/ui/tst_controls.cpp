@@ -5,12 +5,15 @@
 #include "windowfixture.h"
 
 #include "core/numbers.h"
+#include "filters/filterhandlers.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 #include "ui/shape.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -73,6 +76,16 @@ void act(QScrollBar& bar, const QString& action)
         clickPart(bar, action);
 }
 
+// The palette role a control writes its caption, text or arrows in.
+QPalette::ColorRole textRoleOf(const QWidget& control)
+{
+    if (qobject_cast<const QPushButton*>(&control) || qobject_cast<const QComboBox*>(&control))
+        return QPalette::ButtonText;
+    if (qobject_cast<const QLineEdit*>(&control) || qobject_cast<const QAbstractItemView*>(&control))
+        return QPalette::Text;
+    return QPalette::WindowText;  // check boxes, option buttons, scroll bars
+}
+
 }  // namespace
 
 class tst_Controls : public QObject {
@@ -90,6 +103,7 @@ private slots:
     void clickSetTipsTheClickedValue();
     void boostBarsTipTheirFactors_data();
     void boostBarsTipTheirFactors();
+    void lockedControlsLookDisabled();
 };
 
 void tst_Controls::boostBarsStepFully_data()
@@ -306,6 +320,40 @@ void tst_Controls::boostBarsTipTheirFactors()
     QTest::mouseClick(f.ui().Boostreset, Qt::LeftButton);
     for (QScrollBar* boost : bars)
         QCOMPARE(boost->toolTip(), QString("x 1.00"));
+}
+
+void tst_Controls::lockedControlsLookDisabled()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QCheckBox& average = *f.ui().Average;
+    const QImage live = average.grab().toImage();
+    QTest::mouseClick(f.ui().Blur, Qt::LeftButton);
+    QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
+    QTRY_VERIFY(f.ui().CancelFilt->isEnabled());
+
+    int checked = 0;
+    for (QWidget* control : crescent::filterControlsOf(f.ui()).locked) {
+        if (control == f.ui().Picture1)
+            continue;  // the image area draws its own picture
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        const QPalette::ColorRole role = textRoleOf(*control);
+        const QPalette& palette = control->palette();
+        QVERIFY2(palette.color(QPalette::Disabled, role) != palette.color(QPalette::Active, role),
+                 qPrintable(control->objectName()));
+        if (control != f.ui().Display)  // its dark face has a grey of its own
+            QVERIFY2(palette.color(QPalette::Disabled, role) == QApplication::palette(control).color(QPalette::Disabled, role),
+                     qPrintable(control->objectName()));
+        ++checked;
+    }
+    QCOMPARE(checked, 27);
+
+    // The caption itself greys, not only the box.
+    const QImage locked = average.grab().toImage();
+    const int captionLeft = average.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &average) +
+                            average.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &average);
+    const QRect caption(captionLeft, 0, live.width() - captionLeft, live.height());
+    QVERIFY(locked.copy(caption) != live.copy(caption));
 }
 
 QTEST_MAIN(tst_Controls)

@@ -8,8 +8,8 @@
 #include "filters/filterhandlers.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
-#include "zoom/zoomdialog.h"
 #include "ui/shape.h"
+#include "zoom/zoomdialog.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -42,7 +42,9 @@ Form1Controls buildLayout(QWidget& form)
     form.setFont(layout::fontFor(layout::Font::Default));
     QPalette colours = form.palette();
     colours.setColor(QPalette::Window, QColor(224, 224, 224));
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    // Black while enabled; a disabled control keeps the platform's greyed text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::WindowText, QColor(0, 0, 0));
     form.setPalette(colours);
     form.setAutoFillBackground(true);
     form.setCursor(Qt::CrossCursor);

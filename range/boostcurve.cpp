@@ -1,6 +1,7 @@
 #include "range/boostcurve.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace crescent {
 
@@ -12,6 +13,15 @@ std::array<CurvePoint, curvePointCount> boostCurvePoints(const Boosts& boosts)
         points[k] = {curvex, std::log10(Boostgain(curvex, boosts))};
     }
     return points;
+}
+
+std::string boostFactorText(double exponent)
+{
+    // Exponents lie in -1..1, so the factor's first digit sits by the exponent's sign.
+    const int decimals = exponent < 0 ? 3 : exponent < 1 ? 2 : 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "x %.*f", decimals, std::pow(10.0, exponent));
+    return text;
 }
 
 }  // namespace crescent

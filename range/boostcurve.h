@@ -4,6 +4,7 @@
 #include "core/levelrule.h"
 
 #include <array>
+#include <string>
 
 namespace crescent {
 
@@ -15,5 +16,9 @@ struct CurvePoint {
 constexpr int curvePointCount = 101;
 
 std::array<CurvePoint, curvePointCount> boostCurvePoints(const Boosts& boosts);
+
+// The factor a boost exponent stands for, 10 to the exponent, with three significant digits
+// as the scale beside the curve reads: "x 0.100", "x 1.58", "x 10.0".
+std::string boostFactorText(double exponent);
 
 }  // namespace crescent

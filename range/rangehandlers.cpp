@@ -23,7 +23,21 @@ void collapseGuard(DisplayRange& range)
         range.darkval = range.brightval - 1;
 }
 
+QString pixelValueText(double value) { return QString::fromStdString(numberText(value)); }
+
+// A boost bar shows only its exponent's place; the tip gives the factor it stands for.
+void showBoostFactor(QScrollBar& bar, double exponent)
+{
+    bar.setToolTip(QString::fromStdString(boostFactorText(exponent)));
+}
+
 }  // namespace
+
+void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range)
+{
+    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below").arg(pixelValueText(range.darkval)));
+    Brightest.setToolTip(QStringLiteral("Brightest at pixel value %1 and above").arg(pixelValueText(range.brightval)));
+}
 
 RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar)
     : ui(controls), range_(range), colourBar_(colourBar)
@@ -36,6 +50,10 @@ RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range,
     connect(ui.Mboost, &QScrollBar::valueChanged, this, &RangeHandlers::onMboostChange);
     connect(ui.Bboost, &QScrollBar::valueChanged, this, &RangeHandlers::onBboostChange);
     connect(ui.Boostreset, &QPushButton::clicked, this, &RangeHandlers::onBoostresetClick);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    showBoostFactor(*ui.Dboost, range_.boosts.darkexp);
+    showBoostFactor(*ui.Mboost, range_.boosts.midexp);
+    showBoostFactor(*ui.Bboost, range_.boosts.brightexp);
 }
 
 void RangeHandlers::onDarkestChange()
@@ -44,6 +62,7 @@ void RangeHandlers::onDarkestChange()
         ui.Darkest->setValue(ui.Brightest->value() - 1);
     range_.darkval = (ui.Darkest->value() / 1000.0) * maxval;
     collapseGuard(range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
     colourBar_.Paintcolorbar();
 }
 
@@ -53,24 +72,28 @@ void RangeHandlers::onBrightestChange()
         ui.Brightest->setValue(ui.Darkest->value() + 1);
     range_.brightval = (ui.Brightest->value() / 1000.0) * maxval;
     collapseGuard(range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
     colourBar_.Paintcolorbar();
 }
 
 void RangeHandlers::onDboostChange()
 {
     range_.boosts.darkexp = ui.Dboost->value() / 100.0;
+    showBoostFactor(*ui.Dboost, range_.boosts.darkexp);
     Boostcurve();
 }
 
 void RangeHandlers::onMboostChange()
 {
     range_.boosts.midexp = ui.Mboost->value() / 100.0;
+    showBoostFactor(*ui.Mboost, range_.boosts.midexp);
     Boostcurve();
 }
 
 void RangeHandlers::onBboostChange()
 {
     range_.boosts.brightexp = ui.Bboost->value() / 100.0;
+    showBoostFactor(*ui.Bboost, range_.boosts.brightexp);
     Boostcurve();
 }
 

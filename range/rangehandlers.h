@@ -32,6 +32,10 @@ struct RangeControls {
     PictureSurface* Picture3;
 };
 
+// Puts the pixel values the range ends stand for into the range bars' tips; the bars
+// themselves show only thousandths of the scale.
+void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range);
+
 class RangeHandlers : public QObject, public BoostCurve {
     Q_OBJECT
 public:

@@ -22,6 +22,14 @@ QString toText(const std::string& text) { return QString::fromStdString(text); }
 
 double readBox(const QLineEdit* box) { return parsenum(box->text().toStdString()); }
 
+// A readout wider than its box shows its leading digits; the whole of it is the tip.
+void showInBox(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+    box->setToolTip(text);
+}
+
 }  // namespace
 
 // Keeps the window painting while nothing the user does is handled; that input waits
@@ -51,15 +59,15 @@ ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGri
 
 void ReadoutHandlers::onPicture1MouseMove(double x, double y)
 {
-    ui.Xbox->setText(toText(singleText(static_cast<float>(x))));
-    ui.Ybox->setText(toText(singleText(static_cast<float>(y))));
+    showInBox(ui.Xbox, toText(singleText(static_cast<float>(x))));
+    showInBox(ui.Ybox, toText(singleText(static_cast<float>(y))));
     const auto cell = cellUnder(x, y);
     if (!cell) {
-        ui.VALUEbox->setText(QString());
+        showInBox(ui.VALUEbox, QString());
         return;
     }
     const double value = imgdata_.at(cell->x, cell->y);
-    ui.VALUEbox->setText(toText(numberText(value)));
+    showInBox(ui.VALUEbox, toText(numberText(value)));
     frac_ = (value - range_.darkval) / (range_.brightval - range_.darkval);
     markcurve();
 }
@@ -88,6 +96,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         ui.Brightest->setValue(scrollPositionFor(range_.brightval));
         if (ui.Brightest->value() <= ui.Darkest->value())
             ui.Brightest->setValue(ui.Darkest->value() + 1);
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);  // the bar may have kept its place
         ui.ClickMax->setChecked(false);
         return;
     }
@@ -97,6 +106,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         ui.Darkest->setValue(scrollPositionFor(range_.darkval));
         if (ui.Darkest->value() >= ui.Brightest->value())
             ui.Darkest->setValue(ui.Brightest->value() - 1);
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
         ui.ClickMin->setChecked(false);
         return;
     }

@@ -49,16 +49,15 @@ QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* pa
         bar->setInvertedControls(true);
         // Qt steps an inverted bar's arrows and trough away from where they are drawn; turn
         // each step around so the top arrow and the keys Up / Page Up move towards the top.
+        // The step is taken again from the value: the position Qt set is already held inside
+        // the range, so mirroring it would cut short a step away from a nearby end.
         QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
             switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd:
-            case QAbstractSlider::SliderSingleStepSub:
-            case QAbstractSlider::SliderPageStepAdd:
-            case QAbstractSlider::SliderPageStepSub:
-                bar->setSliderPosition(2 * bar->value() - bar->sliderPosition());
-                break;
-            default:
-                break;
+            case QAbstractSlider::SliderSingleStepAdd: bar->setSliderPosition(bar->value() - bar->singleStep()); break;
+            case QAbstractSlider::SliderSingleStepSub: bar->setSliderPosition(bar->value() + bar->singleStep()); break;
+            case QAbstractSlider::SliderPageStepAdd: bar->setSliderPosition(bar->value() - bar->pageStep()); break;
+            case QAbstractSlider::SliderPageStepSub: bar->setSliderPosition(bar->value() + bar->pageStep()); break;
+            default: break;
             }
         });
     } else {
@@ -198,6 +197,8 @@ void build(std::span<const Control> controls, QWidget* parent)
         }
         if (c.settings.crossHair)
             widget->setCursor(Qt::CrossCursor);
+        else if (c.kind != Kind::Shape && c.kind != Kind::RoundShape && !widget->testAttribute(Qt::WA_SetCursor))
+            widget->setCursor(Qt::ArrowCursor);  // a control's own pointer, not the window's
         widget->setEnabled(c.settings.enabled);
         widget->setVisible(c.settings.visible);
     }

@@ -37,7 +37,11 @@ ZoomDialog::ZoomDialog(crescent::MagnificationStore& magnification)
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
-    Zoommag->setFocus();  // the text box takes the focus first
+    // Only the bar sets the magnification, so the box that shows it takes no typing. It
+    // still takes the focus first: a read-only box can be selected and copied from, and
+    // the focus order stays as laid out.
+    Zoommag->setReadOnly(true);
+    Zoommag->setFocus();
 
     connect(Zoomlevel, &QScrollBar::valueChanged, this, &ZoomDialog::onZoomlevelChange);
     connect(Zoombutton, &QPushButton::clicked, this, &ZoomDialog::onZoombuttonClick);

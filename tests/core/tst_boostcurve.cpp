@@ -19,6 +19,8 @@ private slots:
     void level_data();
     void level();
     void gainIsHeldInSinglePrecision();
+    void factorText_data();
+    void factorText();
 };
 
 void tst_BoostCurve::gain_data()
@@ -120,6 +122,26 @@ void tst_BoostCurve::gainIsHeldInSinglePrecision()
     QCOMPARE(result.frac, 0.1);
     QCOMPARE(result.gain, static_cast<float>(Boostgain(0.1, boosts)));
     QCOMPARE(result.level, static_cast<std::int32_t>(std::nearbyint(double(result.gain) * (1000.0 / 100) * 10)));
+}
+
+void tst_BoostCurve::factorText_data()
+{
+    QTest::addColumn<int>("barValue");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bottom") << -100 << "x 0.100";
+    QTest::newRow("one small step down") << -5 << "x 0.891";
+    QTest::newRow("just below the middle") << -1 << "x 0.977";
+    QTest::newRow("middle") << 0 << "x 1.00";
+    QTest::newRow("0.2") << 20 << "x 1.58";
+    QTest::newRow("0.35") << 35 << "x 2.24";
+    QTest::newRow("just below the top") << 99 << "x 9.77";
+    QTest::newRow("top") << 100 << "x 10.0";
+}
+
+void tst_BoostCurve::factorText()
+{
+    QFETCH(int, barValue);
+    QTEST(QString::fromStdString(boostFactorText(barValue / 100.0)), "text");
 }
 
 QTEST_APPLESS_MAIN(tst_BoostCurve)

@@ -1,6 +1,7 @@
 // How the controls of the window answer the mouse and keys, and what they show of
 // themselves: scroll steps, pointers, boxes too narrow for their text, tips, the look of a
 // locked control.
+#include "scrollbarparts.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -18,50 +19,25 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
-
-QStyleOptionSlider styleOptionOf(const QScrollBar& bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return option;
-}
-
-QRect partOf(const QScrollBar& bar, QStyle::SubControl part)
-{
-    const QStyleOptionSlider option = styleOptionOf(bar);
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
-}
 
 // Clicks a vertical bar where the style draws the part: an arrow, or the trough above or
 // below the handle.
 void clickPart(QScrollBar& bar, const QString& part)
 {
-    const QRect handle = partOf(bar, QStyle::SC_ScrollBarSlider);
+    const QRect handle = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     const int middle = bar.width() / 2;
     QPoint where;
     if (part == u"top arrow")
-        where = partOf(bar, QStyle::SC_ScrollBarSubLine).center();
+        where = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center();
     else if (part == u"bottom arrow")
-        where = partOf(bar, QStyle::SC_ScrollBarAddLine).center();
+        where = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center();
     else if (part == u"trough above")
-        where = QPoint(middle, (partOf(bar, QStyle::SC_ScrollBarSubLine).bottom() + handle.top()) / 2);
+        where = QPoint(middle, (scrollBarPart(bar, QStyle::SC_ScrollBarSubLine).bottom() + handle.top()) / 2);
     else
-        where = QPoint(middle, (handle.bottom() + partOf(bar, QStyle::SC_ScrollBarAddLine).top()) / 2);
+        where = QPoint(middle, (handle.bottom() + scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).top()) / 2);
     QVERIFY2(bar.rect().contains(where), qPrintable(part));
     QTest::mouseClick(&bar, Qt::LeftButton, {}, where);
 }

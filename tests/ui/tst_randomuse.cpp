@@ -8,6 +8,7 @@
 // CRESCENT_RANDOM_USE_TRACE=1 names each action as it starts, for a run that crashes.
 #include "replayshrink.h"
 #include "noprinter.h"
+#include "scrollbarparts.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -27,7 +28,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <algorithm>
@@ -227,25 +227,6 @@ QImage referencePicture(MainWindow& window)
             expected.pset(xpos, ypos, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
         }
     return expected.image();
-}
-
-// Where on a scroll bar a part of it lies, as its style draws it.
-QRect scrollBarPart(QScrollBar& bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
 
 // One run of a list of actions on a fresh window, with the checks after each action.

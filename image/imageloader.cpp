@@ -348,7 +348,7 @@ __attribute__((target("ssse3"))) std::size_t storeShapedFieldsSsse3(const char* 
     const __m128d scale = _mm_set1_pd(exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power]);
     const __m128i zero = _mm_set1_epi8('0');
     // The bytes of a load that have the shape's digit or fixed byte where it has one.
-    const auto matching = [&](__m128i bytes, __m128i values) {
+    const auto matching = [&](__m128i bytes, __m128i values) __attribute__((target("ssse3"))) {
         const ByteMarks marks = byteMarksSsse3(bytes, values);
         const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, expected)));
         return (marks.digits & digitBytes) | (same & fixedBytes);

@@ -353,32 +353,50 @@ __attribute__((target("ssse3"))) std::size_t storeShapedFieldsSsse3(const char* 
         const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, expected)));
         return (marks.digits & digitBytes) | (same & fixedBytes);
     };
-    std::size_t count = 0;
-    while (count < most && limit - at >= static_cast<std::ptrdiff_t>(step + 16)) {
-        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Two fields from `from`: their digits in the two lanes, and whether the first and both
+    // have the shape. Reads 16 bytes from `from`, and from `from + step` for longer fields.
+    struct Pair {
+        __m128i digits;
+        bool first, both;
+    };
+    const auto pairAt = [&](const char* from) __attribute__((target("ssse3"))) {
+        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i values0 = _mm_sub_epi8(bytes0, zero);
         const unsigned matching0 = matching(bytes0, values0);
-        bool second;
-        __m128i digits;
-        if (twoPerLoad) {
-            second = (matching0 & both) == both;
-            digits = _mm_shuffle_epi8(values0, shuffle);
-        } else {
-            const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + step));
-            const __m128i values1 = _mm_sub_epi8(bytes1, zero);
-            second = (matching(bytes1, values1) & one) == one;
-            digits = _mm_unpacklo_epi64(_mm_shuffle_epi8(values0, shuffle), _mm_shuffle_epi8(values1, shuffle));
-        }
-        if ((matching0 & one) != one)
-            break;
-        __m128d numbers = twoNumbersSsse3(digits);
+        if (twoPerLoad)
+            return Pair{_mm_shuffle_epi8(values0, shuffle), (matching0 & one) == one, (matching0 & both) == both};
+        const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + step));
+        const __m128i values1 = _mm_sub_epi8(bytes1, zero);
+        const bool first = (matching0 & one) == one;
+        return Pair{_mm_unpacklo_epi64(_mm_shuffle_epi8(values0, shuffle), _mm_shuffle_epi8(values1, shuffle)), first,
+                    first && (matching(bytes1, values1) & one) == one};
+    };
+    const auto scaled = [&](__m128d numbers) __attribute__((target("ssse3"))) {
         numbers = shape.power < 0 ? _mm_div_pd(numbers, scale) : _mm_mul_pd(numbers, scale);
-        if (shape.negative)
-            numbers = _mm_sub_pd(_mm_setzero_pd(), numbers);  // from +0, so "-0" gives 0
-        if (second && count + 2 <= most) {
+        return shape.negative ? _mm_sub_pd(_mm_setzero_pd(), numbers) : numbers;  // from +0, so "-0" gives 0
+    };
+    // What a pair reads past its start.
+    const auto pairReach = static_cast<std::ptrdiff_t>(twoPerLoad ? 16 : step + 16);
+    std::size_t count = 0;
+    // Four fields at a time while they last, then two, then the one left.
+    for (; count + 4 <= most && limit - at >= static_cast<std::ptrdiff_t>(2 * step) + pairReach; at += 4 * step, count += 4) {
+        const Pair pair0 = pairAt(at), pair1 = pairAt(at + 2 * step);
+        if (!(pair0.both & pair1.both))
+            break;
+        const __m128i tenAndOne = _mm_set1_epi16(1 << 8 | 10), hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+        const __m128i quads0 = _mm_madd_epi16(_mm_maddubs_epi16(pair0.digits, tenAndOne), hundredAndOne);
+        const __m128i quads1 = _mm_madd_epi16(_mm_maddubs_epi16(pair1.digits, tenAndOne), hundredAndOne);
+        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads0, quads1), _mm_set1_epi32(1 << 16 | 10000));
+        _mm_storeu_pd(cells + count, scaled(_mm_cvtepi32_pd(numbers)));
+        _mm_storeu_pd(cells + count + 2, scaled(_mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers))));
+    }
+    for (; count < most && limit - at >= pairReach; at += 2 * step, count += 2) {
+        const Pair pair = pairAt(at);
+        if (!pair.first)
+            break;
+        const __m128d numbers = scaled(twoNumbersSsse3(pair.digits));
+        if (pair.both && count + 2 <= most) {
             _mm_storeu_pd(cells + count, numbers);
-            count += 2;
-            at += 2 * step;
             continue;
         }
         _mm_store_sd(cells + count, numbers);

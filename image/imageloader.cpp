@@ -581,7 +581,11 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 }
             }
             field = separator + 1;
-            if (field - scan >= chunk) {
+            const bool rowEnded = *separator == '\r';
+            if (rowEnded && field < end && *field == '\n')
+                ++field;  // parsenum ignores it
+            // A new row's fields may suit the quick runs again: look at them afresh.
+            if (rowEnded || field - scan >= chunk) {
                 nextScan = field;
                 break;
             }

@@ -324,61 +324,115 @@ void gatherDigits(const FieldShape& shape, std::size_t offset, int lane, std::ar
             into[std::size_t(8 * lane + slot++)] = static_cast<char>(offset + i);
 }
 
+// What the bytes of a 16-byte load of `fields` (1 or 2) fields of one shape must be: each
+// byte less `base` at most `most`, unsigned: a digit where the shape has one (base '0',
+// most 9), the very byte where it has a sign, point, exponent or tab (most 0), anything
+// past the fields (most 255).
+struct ShapeCheck {
+    __m128i base;
+    __m128i most;
+};
+
+ShapeCheck shapeCheck(const FieldShape& shape, std::size_t fields)
+{
+    std::array<char, 16> base{}, most{};
+    most.fill(static_cast<char>(0xFF));
+    for (std::size_t field = 0; field < fields; ++field)
+        for (std::size_t i = 0; i < shape.step; ++i) {
+            const bool digit = shape.digitBytes >> i & 1;
+            base[field * shape.step + i] = digit ? '0' : shape.bytes[i];
+            most[field * shape.step + i] = digit ? 9 : 0;
+        }
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(base.data())),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(most.data()))};
+}
+
 // Stores the fields from `at` that have `shape`, at most `most` of them, into `cells`, and
 // returns how many; reads 16 bytes from each field's start and none at or past `limit`.
-__attribute__((target("ssse3"))) std::size_t storeShapedFieldsSsse3(const char* at, const char* limit,
-                                                                    const FieldShape& shape, std::size_t most,
-                                                                    double* cells)
+// Fields of up to 8 bytes come two to a load, longer ones one to a load; `divide` and
+// `negative` are the shape's, fixed for the loop.
+template <bool twoPerLoad, bool divide, bool negative>
+__attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at, const char* limit,
+                                                                 const FieldShape& shape, std::size_t most,
+                                                                 double* cells)
 {
     const std::size_t step = shape.step;
-    // Fields of up to 8 bytes come two to a load; longer ones one to a load.
-    const bool twoPerLoad = step <= 8;
-    std::array<char, 16> shuffleBytes{}, expectedBytes{};
+    std::array<char, 16> shuffleBytes{};
     gatherDigits(shape, 0, 0, shuffleBytes);
     gatherDigits(shape, twoPerLoad ? step : 0, 1, shuffleBytes);
-    std::memcpy(expectedBytes.data(), shape.bytes.data(), step);
-    if (twoPerLoad)
-        std::memcpy(expectedBytes.data() + step, shape.bytes.data(), step);
     const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffleBytes.data()));
-    const __m128i expected = _mm_loadu_si128(reinterpret_cast<const __m128i*>(expectedBytes.data()));
-    const unsigned one = shape.digitBytes | shape.fixedBytes;  // the first field's bytes
-    const unsigned both = twoPerLoad ? one | one << step : one;
-    const unsigned digitBytes = twoPerLoad ? shape.digitBytes | shape.digitBytes << step : shape.digitBytes;
-    const unsigned fixedBytes = twoPerLoad ? shape.fixedBytes | shape.fixedBytes << step : shape.fixedBytes;
+    const ShapeCheck check = shapeCheck(shape, twoPerLoad ? 2 : 1);
     const __m128d scale = _mm_set1_pd(exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power]);
-    const __m128i zero = _mm_set1_epi8('0');
-    // The bytes of a load that have the shape's digit or fixed byte where it has one.
-    const auto matching = [&](__m128i bytes, __m128i values) {
-        const ByteMarks marks = byteMarksSsse3(bytes, values);
-        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, expected)));
-        return (marks.digits & digitBytes) | (same & fixedBytes);
+    // A load's bytes less the check's base (digit values where the shape has digits), and
+    // which of them are as the shape wants them.
+    struct Load {
+        __m128i values;
+        __m128i fit;
     };
+    const auto loadAt = [&](const char* from) __attribute__((target("ssse3"))) {
+        const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), check.base);
+        return Load{values, _mm_cmpeq_epi8(_mm_min_epu8(values, check.most), values)};
+    };
+    const auto digitsOf = [&](const Load& load) __attribute__((target("ssse3"))) {
+        return _mm_shuffle_epi8(load.values, shuffle);
+    };
+    const auto fitting = [](__m128i fit) __attribute__((target("ssse3"))) {
+        return static_cast<unsigned>(_mm_movemask_epi8(fit));
+    };
+    // The sign goes on last, from +0, so "-0" gives 0.
+    const auto scaled = [&](__m128d numbers) __attribute__((target("ssse3"))) {
+        numbers = divide ? _mm_div_pd(numbers, scale) : _mm_mul_pd(numbers, scale);
+        return negative ? _mm_sub_pd(_mm_setzero_pd(), numbers) : numbers;
+    };
+    constexpr unsigned allFit = 0xFFFF;
+    const unsigned firstFits = (1U << step) - 1;
+    // What two fields read past their start.
+    const auto pairReach = static_cast<std::ptrdiff_t>(twoPerLoad ? 16 : step + 16);
     std::size_t count = 0;
-    while (count < most && limit - at >= static_cast<std::ptrdiff_t>(step + 16)) {
-        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i values0 = _mm_sub_epi8(bytes0, zero);
-        const unsigned matching0 = matching(bytes0, values0);
-        bool second;
-        __m128i digits;
-        if (twoPerLoad) {
-            second = (matching0 & both) == both;
-            digits = _mm_shuffle_epi8(values0, shuffle);
+    // Four fields at a time while they last, then two, then the one left.
+    for (; count + 4 <= most && limit - at >= static_cast<std::ptrdiff_t>(2 * step) + pairReach; at += 4 * step, count += 4) {
+        __m128i fit, digits0, digits1;
+        if constexpr (twoPerLoad) {
+            const Load load0 = loadAt(at), load1 = loadAt(at + 2 * step);
+            fit = _mm_and_si128(load0.fit, load1.fit);
+            digits0 = digitsOf(load0);
+            digits1 = digitsOf(load1);
         } else {
-            const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + step));
-            const __m128i values1 = _mm_sub_epi8(bytes1, zero);
-            second = (matching(bytes1, values1) & one) == one;
-            digits = _mm_unpacklo_epi64(_mm_shuffle_epi8(values0, shuffle), _mm_shuffle_epi8(values1, shuffle));
+            const Load load0 = loadAt(at), load1 = loadAt(at + step), load2 = loadAt(at + 2 * step),
+                       load3 = loadAt(at + 3 * step);
+            fit = _mm_and_si128(_mm_and_si128(load0.fit, load1.fit), _mm_and_si128(load2.fit, load3.fit));
+            digits0 = _mm_unpacklo_epi64(digitsOf(load0), digitsOf(load1));
+            digits1 = _mm_unpacklo_epi64(digitsOf(load2), digitsOf(load3));
         }
-        if ((matching0 & one) != one)
+        if (fitting(fit) != allFit)
             break;
-        __m128d numbers = twoNumbersSsse3(digits);
-        numbers = shape.power < 0 ? _mm_div_pd(numbers, scale) : _mm_mul_pd(numbers, scale);
-        if (shape.negative)
-            numbers = _mm_sub_pd(_mm_setzero_pd(), numbers);  // from +0, so "-0" gives 0
-        if (second && count + 2 <= most) {
+        const __m128i tenAndOne = _mm_set1_epi16(1 << 8 | 10), hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+        const __m128i quads0 = _mm_madd_epi16(_mm_maddubs_epi16(digits0, tenAndOne), hundredAndOne);
+        const __m128i quads1 = _mm_madd_epi16(_mm_maddubs_epi16(digits1, tenAndOne), hundredAndOne);
+        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads0, quads1), _mm_set1_epi32(1 << 16 | 10000));
+        _mm_storeu_pd(cells + count, scaled(_mm_cvtepi32_pd(numbers)));
+        _mm_storeu_pd(cells + count + 2, scaled(_mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers))));
+    }
+    for (; count < most && limit - at >= pairReach; at += 2 * step, count += 2) {
+        bool first, both;
+        __m128i digits;
+        if constexpr (twoPerLoad) {
+            const Load load = loadAt(at);
+            const unsigned fit = fitting(load.fit);
+            first = (fit & firstFits) == firstFits;
+            both = fit == allFit;
+            digits = digitsOf(load);
+        } else {
+            const Load load0 = loadAt(at), load1 = loadAt(at + step);
+            first = fitting(load0.fit) == allFit;
+            both = first && fitting(load1.fit) == allFit;
+            digits = _mm_unpacklo_epi64(digitsOf(load0), digitsOf(load1));
+        }
+        if (!first)
+            break;
+        const __m128d numbers = scaled(twoNumbersSsse3(digits));
+        if (both && count + 2 <= most) {
             _mm_storeu_pd(cells + count, numbers);
-            count += 2;
-            at += 2 * step;
             continue;
         }
         _mm_store_sd(cells + count, numbers);
@@ -386,6 +440,18 @@ __attribute__((target("ssse3"))) std::size_t storeShapedFieldsSsse3(const char* 
         break;
     }
     return count;
+}
+
+std::size_t storeShapedFieldsSsse3(const char* at, const char* limit, const FieldShape& shape, std::size_t most,
+                                   double* cells)
+{
+    using Run = std::size_t (*)(const char*, const char*, const FieldShape&, std::size_t, double*);
+    static constexpr Run runs[2][2][2] = {
+        {{storeShapedRunSsse3<false, false, false>, storeShapedRunSsse3<false, false, true>},
+         {storeShapedRunSsse3<false, true, false>, storeShapedRunSsse3<false, true, true>}},
+        {{storeShapedRunSsse3<true, false, false>, storeShapedRunSsse3<true, false, true>},
+         {storeShapedRunSsse3<true, true, false>, storeShapedRunSsse3<true, true, true>}}};
+    return runs[shape.step <= 8][shape.power < 0][shape.negative](at, limit, shape, most, cells);
 }
 
 bool hasSsse3() { return __builtin_cpu_supports("ssse3"); }
@@ -563,7 +629,11 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 }
             }
             field = separator + 1;
-            if (field - scan >= chunk) {
+            const bool rowEnded = *separator == '\r';
+            if (rowEnded && field < end && *field == '\n')
+                ++field;  // parsenum ignores it
+            // A new row's fields may suit the quick runs again: look at them afresh.
+            if (rowEnded || field - scan >= chunk) {
                 nextScan = field;
                 break;
             }

@@ -242,7 +242,7 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
     for (const std::string_view pattern :
          {"d.d", "dddd.d", "ddddd.ddd", "-dddd", "-ddddd.dd", "+dd.dd", ".ddd", "-.dd", "0.0", "-0.0", "-0",
           "d.dddEd", "d.ddddE-d", "dd.dE+dd", "d.dD3", "d.ded", "ddddddd.d", "dddddddd.d", "-ddddddd.dddddddd",
-          "dddddd.dddddd", "dddd.dddE-dd", "ddddddddddddddd.d", "d.dE-25", "dE30", "d.dE999", "d.", "d.Ed", "d.e",
+          "dddddd.dddddd", "dddd.dddE-dd", "-dddddddd", "-d.dddE+3", "dddddddE1", "ddddddddddddddd.d", "d.dE-25", "dE30", "d.dE999", "d.", "d.Ed", "d.e",
           "dEd.d", "d..d", "d-d", "dE", "dE+"}) {
         std::string decimals;
         for (const int length : {1, 2, 3, 13, 374, 375, 400}) {

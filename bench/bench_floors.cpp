@@ -3,9 +3,9 @@
 // BM_FloorFill: one colour into every pixel of both surfaces' images.
 // BM_FloorLookup: both cleared, then every cell of the star field through a ready level
 // table and the palette into its pixel on both surfaces.
-// BM_FloorRuleNoise: the level rule once for each distinct value of the noise image.
+// BM_FloorRuleNoise: the level rule once for each distinct value of the noise image, in the
+// order a pass meets them.
 #include "benchimages.h"
-#include "display/levelcache.h"
 #include "display/plotpix.h"
 #include "scratchwindow.h"
 #include "print/printpage.h"
@@ -94,10 +94,16 @@ BENCHMARK(BM_FloorLookup)->Unit(benchmark::kMicrosecond);
 
 static void BM_FloorRuleNoise(benchmark::State& state)
 {
+    // In the order the pass meets them: the rule's library calls run faster on sorted input.
     const ImageGrid noise = noiseImage();
-    std::vector<double> distinct(noise.row(0), noise.row(0) + gridWidth * gridHeight);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<double> distinct;
+    std::vector<bool> met(static_cast<std::size_t>(maxval) + 1);
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            if (const auto v = static_cast<std::size_t>(noise.at(x, y)); !met[v]) {
+                met[v] = true;
+                distinct.push_back(noise.at(x, y));
+            }
     const DisplayRange range{0, maxval, benchBoosts};
     state.counters["values"] = static_cast<double>(distinct.size());
     for (auto _ : state)

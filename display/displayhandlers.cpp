@@ -249,17 +249,16 @@ void DisplayHandlers::displayPass()
         if (const double* v = lastInRange(imgdata_, drawnColumns, drawnRows, range_))
             frac_ = valueToLevel(*v, range_.darkval, range_.brightval, range_.boosts).frac;
 
-        // Each row marks its columns and then clears the strip, with nothing between that
-        // could show the marks. Only the first row's clear changes the strip (it may hold
-        // marks a load left); after it, each row leaves the strip as it found it, cleared.
-        for (std::size_t j = 0; j < rows.positions.size(); ++j) {
-            if (j == 0) {
-                for (double xpos : columns.positions)
-                    rowMarks.mark(xpos);
-                rowMarks.clear();
-            }
-            imageMarks.mark(rows.positions[j]);
+        // Each row marks its columns on the top strip and then clears it, with nothing
+        // between that could show the marks. Only the first row's clear changes the strip
+        // (it may hold marks a load left); every later row leaves it as it found it.
+        if (!rows.positions.empty()) {
+            for (double xpos : columns.positions)
+                rowMarks.mark(xpos);
+            rowMarks.clear();
         }
+        for (double ypos : rows.positions)
+            imageMarks.mark(ypos);
     }
 
     imageMarks.clear();

@@ -1,5 +1,7 @@
 // BM_Filter/<kernel>: one Use Filter command, the whole filter pass with its drawing.
-// BM_MakePerm, BM_CancelFilt: the two commands that end a preview.
+// BM_MakePerm, BM_CancelFilt: the two commands that end a preview. BM_FilterKernel/<kernel>:
+// the kernel's arithmetic alone over every interior row, reporting to nothing; a filter
+// pass is measured against it plus BM_FloorLookup.
 #include "filters/filterhandlers.h"
 #include "scratchwindow.h"
 
@@ -51,8 +53,24 @@ void BM_CancelFilt(benchmark::State& state)
         bench.window().filters().onCancelFiltClick();
 }
 
+void BM_FilterKernel(benchmark::State& state, crescent::FilterMode mode)
+{
+    FilterBench bench;
+    crescent::FilterGrid& filtdata = bench.state().filtdata;
+    for (auto _ : state) {
+        for (int ypos = crescent::firstFilterRow; ypos <= crescent::lastFilterRow; ++ypos)
+            crescent::filterRowOfMode(mode, bench.state().imgdata, filtdata, ypos, [](int, int) {});
+        benchmark::DoNotOptimize(filtdata.row(0));
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_FilterKernel, average, crescent::FilterMode::Average);
+BENCHMARK_CAPTURE(BM_FilterKernel, blur, crescent::FilterMode::Blur);
+BENCHMARK_CAPTURE(BM_FilterKernel, crispen, crescent::FilterMode::Crispen);
+BENCHMARK_CAPTURE(BM_FilterKernel, sharpen, crescent::FilterMode::Sharpen);
 BENCHMARK_CAPTURE(BM_Filter, average, &Form1Controls::Average);
 BENCHMARK_CAPTURE(BM_Filter, blur, &Form1Controls::Blur);
 BENCHMARK_CAPTURE(BM_Filter, crispen, &Form1Controls::Crispen);

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,26 +21,167 @@ namespace crescent {
 namespace {
 
 // One axis of the view walk: the positions a loop from `first` in steps of 1 visits while
-// it stays <= `last` (fractions and all), the grid cell each picks (-1 outside the grid:
-// the test is on the unrounded position), and where a one-pixel dot lands on each surface.
+// it stays <= `last` (fractions and all), and the grid cell each picks (-1 outside the
+// grid: the test is on the unrounded position).
 struct Axis {
     std::vector<double> positions;
     std::vector<int> cells;
-    std::vector<int> picturePixels;
-    std::vector<int> printPixels;
 };
 
-Axis walkAxis(double first, double last, int lastCell, int (PictureSurface::*pixelOf)(double) const,
-              const PictureSurface& picture, const PictureSurface& print)
+Axis walkAxis(double first, double last, int lastCell)
 {
     Axis axis;
     for (double position = first; position <= last; position += 1) {
         axis.positions.push_back(position);
         axis.cells.push_back(position >= 0 && position <= lastCell ? toInt32(position) : -1);
-        axis.picturePixels.push_back((picture.*pixelOf)(position));
-        axis.printPixels.push_back((print.*pixelOf)(position));
     }
     return axis;
+}
+
+// The positions of an axis that draw, in walk order: their cells and where they stand.
+struct DrawnAxis {
+    std::vector<int> cells;
+    std::vector<double> positions;
+};
+
+DrawnAxis drawnPart(const Axis& axis)
+{
+    DrawnAxis drawn;
+    for (std::size_t i = 0; i < axis.cells.size(); ++i)
+        if (axis.cells[i] >= 0) {
+            drawn.cells.push_back(axis.cells[i]);
+            drawn.positions.push_back(axis.positions[i]);
+        }
+    return drawn;
+}
+
+using PixelSpan = PictureSurface::PixelSpan;
+
+// What the dots along one axis leave on a surface: each pixel shows the last dot in walk
+// order that covers it. The walk goes row by row and every row covers the same columns, so
+// a pixel's colour comes from the last dot row covering its pixel row and, in that row, the
+// last dot covering its pixel column: each axis is settled on its own. `spans` are the
+// stretches of pixels one dot keeps, in walk order of their dots.
+struct KeptSpans {
+    std::vector<std::size_t> dots;  // the dot keeping each span
+    std::vector<PixelSpan> spans;
+    bool onePixelEach = true;
+    bool oneToOne = false;  // every dot keeps one pixel, side by side in walk order
+    int coverFirst = 0;     // [coverFirst, coverEnd) holds every pixel a dot covers
+    int coverEnd = 0;
+};
+
+KeptSpans keptSpans(const std::vector<PixelSpan>& dots, int extent)
+{
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<std::size_t> lastDot(static_cast<std::size_t>(std::max(extent, 0)), none);
+    for (std::size_t k = 0; k < dots.size(); ++k)
+        for (int p = dots[k].first; p < dots[k].end; ++p)
+            lastDot[static_cast<std::size_t>(p)] = k;
+    KeptSpans kept;
+    for (int p = 0; p < extent; ++p) {
+        const std::size_t dot = lastDot[static_cast<std::size_t>(p)];
+        if (dot == none)
+            continue;
+        if (p > 0 && lastDot[static_cast<std::size_t>(p) - 1] == dot) {
+            ++kept.spans.back().end;
+        } else {
+            kept.dots.push_back(dot);
+            kept.spans.push_back({p, p + 1});
+        }
+    }
+    std::vector<std::size_t> order(kept.dots.size());
+    for (std::size_t e = 0; e < order.size(); ++e)
+        order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&kept](std::size_t a, std::size_t b) { return kept.dots[a] < kept.dots[b]; });
+    KeptSpans sorted;
+    for (std::size_t e : order) {
+        sorted.dots.push_back(kept.dots[e]);
+        sorted.spans.push_back(kept.spans[e]);
+        sorted.onePixelEach = sorted.onePixelEach && kept.spans[e].end - kept.spans[e].first == 1;
+    }
+    if (!sorted.spans.empty()) {
+        sorted.coverFirst = std::min_element(sorted.spans.begin(), sorted.spans.end(), [](PixelSpan a, PixelSpan b) { return a.first < b.first; })->first;
+        sorted.coverEnd = std::max_element(sorted.spans.begin(), sorted.spans.end(), [](PixelSpan a, PixelSpan b) { return a.end < b.end; })->end;
+    }
+    sorted.oneToOne = sorted.onePixelEach && sorted.dots.size() == dots.size() && !dots.empty();
+    for (std::size_t e = 0; e < sorted.dots.size() && sorted.oneToOne; ++e)
+        sorted.oneToOne = sorted.dots[e] == e && sorted.spans[e].first == sorted.spans[0].first + static_cast<int>(e);
+    return sorted;
+}
+
+// The dots of every drawn cell on one surface, filled as psets in walk order leave them.
+class SurfaceDots {
+public:
+    SurfaceDots(PictureSurface& surface, const DrawnAxis& columns, const DrawnAxis& rows) : surface_(surface)
+    {
+        std::vector<PixelSpan> columnDots, rowDots;
+        for (double x : columns.positions)
+            columnDots.push_back(surface.dotColumns(x));
+        for (double y : rows.positions)
+            rowDots.push_back(surface.dotRows(y));
+        columns_ = keptSpans(columnDots, surface.insideSize().width());
+        rows_ = keptSpans(rowDots, surface.insideSize().height());
+    }
+
+    // Where grid row m's colours can be written straight into the surface, as drawRow would
+    // place them; nullptr where they cannot. Rows are asked for in walk order.
+    QRgb* rowInPlace(std::size_t m)
+    {
+        passRowsBefore(m);
+        if (!columns_.oneToOne || nextRow_ >= rows_.dots.size() || rows_.dots[nextRow_] != m)
+            return nullptr;
+        return surface_.scanLine(rows_.spans[nextRow_].first) + columns_.spans[0].first;
+    }
+
+    // Grid row m of the walk, its colours one per drawn column. Rows come in walk order.
+    void drawRow(std::size_t m, const QRgb* colours)
+    {
+        passRowsBefore(m);
+        for (; nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] == m; ++nextRow_) {
+            const PixelSpan pixelRows = rows_.spans[nextRow_];
+            QRgb* first = surface_.scanLine(pixelRows.first);
+            if (columns_.onePixelEach) {
+                if (!columns_.oneToOne || colours != first + columns_.spans[0].first)
+                    for (std::size_t e = 0; e < columns_.dots.size(); ++e)
+                        first[columns_.spans[e].first] = colours[columns_.dots[e]];
+            } else {
+                for (std::size_t e = 0; e < columns_.dots.size(); ++e)
+                    std::fill(first + columns_.spans[e].first, first + columns_.spans[e].end, colours[columns_.dots[e]]);
+            }
+            // Pixels no dot covers keep the background of the clear, on every pixel row alike.
+            const auto covered = static_cast<std::size_t>(columns_.coverEnd - columns_.coverFirst);
+            for (int y = pixelRows.first + 1; y < pixelRows.end; ++y)
+                std::memcpy(surface_.scanLine(y) + columns_.coverFirst, first + columns_.coverFirst, covered * sizeof(QRgb));
+        }
+    }
+
+private:
+    void passRowsBefore(std::size_t m)
+    {
+        while (nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] < m)
+            ++nextRow_;
+    }
+
+    PictureSurface& surface_;
+    KeptSpans columns_, rows_;
+    std::size_t nextRow_ = 0;  // the first kept row span not drawn yet
+};
+
+// The last value the walk draws inside the display range, if any: the pass leaves frac as
+// the rule set it for that value.
+const double* lastInRange(const ImageGrid& imgdata, const DrawnAxis& columns, const DrawnAxis& rows,
+                          const DisplayRange& range)
+{
+    for (auto row = rows.cells.rbegin(); row != rows.cells.rend(); ++row) {
+        const double* cells = imgdata.row(*row);
+        for (auto column = columns.cells.rbegin(); column != columns.cells.rend(); ++column) {
+            const double& v = cells[*column];
+            if (range.darkval <= v && v <= range.brightval)
+                return &v;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -78,67 +220,46 @@ void DisplayHandlers::displayPass()
 
     std::array<QRgb, levelCount> palette;
     std::transform(colortab_.begin(), colortab_.end(), palette.begin(), toQRgb);
-    LevelCache levels(range_.darkval, range_.brightval, range_.boosts);
+    LevelCache& levels = levelsForSettings();
     ProgressMarks rowMarks(*ui.LSTopbar);
     ProgressMarks imageMarks(*ui.LSBotbar);
-    bool anyInRange = false;
-    double lastInRange = 0;
-    const auto colourOf = [&](double v) {
-        if (range_.darkval <= v && v <= range_.brightval) {
-            anyInRange = true;
-            lastInRange = v;
-        }
-        return palette[static_cast<std::size_t>(levels.level(v))];
-    };
 
     if (walkable(view)) {
-        const Axis columns = walkAxis(view.viewleft, view.viewright, lastColumn, &PictureSurface::pixelColumn, picture, print);
-        const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow, &PictureSurface::pixelRow, picture, print);
-        // One-pixel dots go straight into the rows they land on; wider ones are squares.
-        const bool onePixel = drawWidth <= 1;
-        QImage markedRow;
-        for (std::size_t j = 0; j < rows.positions.size(); ++j) {
-            const double ypos = rows.positions[j];
-            if (rows.cells[j] >= 0) {
-                const double* cells = imgdata_.row(rows.cells[j]);
-                if (onePixel) {
-                    QRgb* pictureRow = rows.picturePixels[j] >= 0 ? picture.scanLine(rows.picturePixels[j]) : nullptr;
-                    QRgb* printRow = rows.printPixels[j] >= 0 ? print.scanLine(rows.printPixels[j]) : nullptr;
-                    for (std::size_t i = 0; i < columns.positions.size(); ++i) {
-                        if (columns.cells[i] < 0)
-                            continue;
-                        const QRgb colour = colourOf(cells[columns.cells[i]]);
-                        if (pictureRow && columns.picturePixels[i] >= 0)
-                            pictureRow[columns.picturePixels[i]] = colour;
-                        if (printRow && columns.printPixels[i] >= 0)
-                            printRow[columns.printPixels[i]] = colour;
-                    }
-                } else {
-                    for (std::size_t i = 0; i < columns.positions.size(); ++i) {
-                        if (columns.cells[i] < 0)
-                            continue;
-                        const QRgb colour = colourOf(cells[columns.cells[i]]);
-                        picture.pset(columns.positions[i], ypos, colour);
-                        print.pset(columns.positions[i], ypos, colour);
-                    }
-                }
-            }
-            // Every row marks the same columns on a cleared strip (the first may start on
-            // marks a load left), so the second row's marks serve all later rows.
-            if (j >= 2) {
-                rowMarks.restore(markedRow);
-            } else {
-                for (double xpos : columns.positions)
-                    rowMarks.mark(xpos);
-                if (j == 1)
-                    markedRow = rowMarks.snapshot();
-            }
-            rowMarks.clear();
-            imageMarks.mark(ypos);
+        const Axis columns = walkAxis(view.viewleft, view.viewright, lastColumn);
+        const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow);
+        const DrawnAxis drawnColumns = drawnPart(columns);
+        const DrawnAxis drawnRows = drawnPart(rows);
+        SurfaceDots pictureDots(picture, drawnColumns, drawnRows);
+        SurfaceDots printDots(print, drawnColumns, drawnRows);
+        std::vector<QRgb> rowColours(drawnColumns.cells.size());
+        bool columnsSideBySide = !drawnColumns.cells.empty();
+        for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
+            columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
+        for (std::size_t m = 0; m < drawnRows.cells.size(); ++m) {
+            QRgb* const inPlace = pictureDots.rowInPlace(m);
+            QRgb* const colours = inPlace ? inPlace : rowColours.data();
+            const double* cells = imgdata_.row(drawnRows.cells[m]);
+            if (columnsSideBySide)
+                levels.coloursOf(cells + drawnColumns.cells.front(), rowColours.size(), palette.data(), colours);
+            else
+                levels.coloursOf(cells, drawnColumns.cells.data(), rowColours.size(), palette.data(), colours);
+            pictureDots.drawRow(m, colours);
+            printDots.drawRow(m, colours);
         }
+        if (const double* v = lastInRange(imgdata_, drawnColumns, drawnRows, range_))
+            frac_ = valueToLevel(*v, range_.darkval, range_.brightval, range_.boosts).frac;
+
+        // Each row marks its columns on the top strip and then clears it, with nothing
+        // between that could show the marks. Only the first row's clear changes the strip
+        // (it may hold marks a load left); every later row leaves it as it found it.
+        if (!rows.positions.empty()) {
+            for (double xpos : columns.positions)
+                rowMarks.mark(xpos);
+            rowMarks.clear();
+        }
+        for (double ypos : rows.positions)
+            imageMarks.mark(ypos);
     }
-    if (anyInRange)
-        frac_ = valueToLevel(lastInRange, range_.darkval, range_.brightval, range_.boosts).frac;
 
     imageMarks.clear();
     status_.show(QStringLiteral("IMAGE FINISHED"));
@@ -147,9 +268,11 @@ void DisplayHandlers::displayPass()
 
 LevelCache& DisplayHandlers::levelsForSettings()
 {
-    if (!plotLevels_ || !plotLevels_->madeFor(range_.darkval, range_.brightval, range_.boosts))
-        plotLevels_ = std::make_unique<LevelCache>(range_.darkval, range_.brightval, range_.boosts);
-    return *plotLevels_;
+    if (!levels_)
+        levels_ = std::make_unique<LevelCache>(range_.darkval, range_.brightval, range_.boosts);
+    else if (!levels_->madeFor(range_.darkval, range_.brightval, range_.boosts))
+        levels_->remake(range_.darkval, range_.brightval, range_.boosts);
+    return *levels_;
 }
 
 PlotPass DisplayHandlers::plotPass()

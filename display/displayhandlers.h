@@ -57,7 +57,7 @@ private:
     const ZoomView& zoom_;
     double& frac_;
     View view_;
-    std::unique_ptr<LevelCache> plotLevels_;  // plotpix's levels, kept while the settings stay
+    std::unique_ptr<LevelCache> levels_;  // the pass's and plotpix's levels, kept while the settings stay
 };
 
 }  // namespace crescent

@@ -1,19 +1,29 @@
 #pragma once
-// The value-to-level rule for one pass, remembered per whole pixel value 0..65535: CCD
-// images hold only such values, and the rule's gain costs a sine, a cosine and a power.
-// Other values go through the rule every time. Levels are exactly valueToLevel's.
+// The value-to-level rule for one set of display settings, remembered per whole pixel value
+// 0..65535 as each is first met: CCD images hold only such values, and the rule's gain costs
+// a sine, a cosine and a power. Other values go through the rule every time. Levels are
+// exactly valueToLevel's.
 
 #include "core/levelrule.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace crescent {
 
 class LevelCache {
 public:
     LevelCache(double darkval, double brightval, const Boosts& boosts);
+
+    // The same cache for other settings: every level forgotten, the table's memory kept.
+    void remake(double darkval, double brightval, const Boosts& boosts);
 
     std::int32_t level(double v)
     {
@@ -27,6 +37,69 @@ public:
             }
         }
         return rule(v);
+    }
+
+    // out[k] = colourOf[level(cells[columns[k]])] for k < count: a row of a display pass,
+    // with the common case, a value met before, in one tight loop.
+    template <typename Colour>
+    void coloursOf(const double* cells, const int* columns, std::size_t count, const Colour* colourOf, Colour* out)
+    {
+        const std::int16_t* const known = levels_.data();
+        for (std::size_t k = 0; k < count; ++k) {
+            const double v = cells[columns[k]];
+            if (v >= 0 && v <= maxval) {
+                const auto index = static_cast<std::uint32_t>(v);
+                if (index == v && known[index] >= 0) [[likely]] {
+                    out[k] = colourOf[known[index]];
+                    continue;
+                }
+            }
+            out[k] = colourOf[level(v)];
+        }
+    }
+
+    // The same for the run cells[0..count). Whether every value is a whole one in 0..65535
+    // is settled for the run first, two at a time, so the look-ups that follow need no test
+    // but whether the level is known yet.
+    template <typename Colour>
+    void coloursOf(const double* cells, std::size_t count, const Colour* colourOf, Colour* out)
+    {
+        if (!allWholeValues(cells, count)) {
+            for (std::size_t k = 0; k < count; ++k)
+                out[k] = colourOf[level(cells[k])];
+            return;
+        }
+        const std::int16_t* const known = levels_.data();
+        if (!mostlyNew_) {
+            std::size_t unknownCount = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                std::int32_t found = known[static_cast<std::uint32_t>(cells[k])];
+                if (found < 0) [[unlikely]] {
+                    found = level(static_cast<std::int32_t>(cells[k]));
+                    ++unknownCount;
+                }
+                out[k] = colourOf[found];
+            }
+            mostlyNew_ = unknownCount > count / 8;
+            return;
+        }
+        // Runs of mostly new values note them without a branch and put them right after
+        // the run: a branch per value would be mispredicted half the time.
+        if (unknown_.size() < count)
+            unknown_.resize(count);
+        std::uint32_t* const unknown = unknown_.data();
+        std::size_t unknownCount = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t found = known[static_cast<std::uint32_t>(cells[k])];
+            unknown[unknownCount] = static_cast<std::uint32_t>(k);
+            unknownCount += found < 0;
+            out[k] = colourOf[std::max(found, 0)];
+        }
+        for (std::size_t u = 0; u < unknownCount; ++u) {
+            const std::size_t k = unknown[u];
+            out[k] = colourOf[level(static_cast<std::int32_t>(cells[k]))];
+        }
+        mostlyNew_ = unknownCount > count / 8;
     }
 
     // A whole value already inside 0..65535, as plotpix has after clamping.
@@ -49,6 +122,31 @@ public:
     }
 
 private:
+    // Whether every value of cells[0..count) is whole and inside 0..65535 (-0 as 0): adding
+    // and taking away 2^52 leaves such a value as it is and rounds away any fraction.
+    static bool allWholeValues(const double* cells, std::size_t count)
+    {
+        constexpr double roundingShift = 0x1p52;
+        std::size_t k = 0;
+        bool whole = true;
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(maxval), shift = _mm_set1_pd(roundingShift);
+        __m128d allOk = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        for (; k + 2 <= count; k += 2) {
+            const __m128d v = _mm_loadu_pd(cells + k);
+            const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(v, zero), _mm_cmple_pd(v, top));
+            const __m128d rounded = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+            allOk = _mm_and_pd(allOk, _mm_and_pd(inRange, _mm_cmpeq_pd(rounded, v)));
+        }
+        whole = _mm_movemask_pd(allOk) == 3;
+#endif
+        for (; k < count; ++k) {
+            const double v = cells[k];
+            whole = whole && v >= 0 && v <= maxval && (v + roundingShift) - roundingShift == v;
+        }
+        return whole;
+    }
+
     static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 
     // With no boost the gain is exactly 1, so the rule is the gain-free one.
@@ -61,6 +159,8 @@ private:
     Boosts boosts_;
     bool flat_;
     std::vector<std::int16_t> levels_;  // -1 until the value is first met
+    std::vector<std::uint32_t> unknown_;  // coloursOf's note of the values it has not met yet
+    bool mostlyNew_ = false;  // whether the last run coloursOf looked up met many new values
 };
 
 }  // namespace crescent

@@ -99,19 +99,15 @@ void PictureSurface::cls()
 
 void PictureSurface::fillSquare(double px, double py, QRgb colour)
 {
-    if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9))
-        return;
-    const int half = (drawWidth_ - 1) / 2;
-    const int left = std::max(0, static_cast<int>(std::floor(px)) - half);
-    const int top = std::max(0, static_cast<int>(std::floor(py)) - half);
-    const int right = std::min(width_, static_cast<int>(std::floor(px)) - half + drawWidth_);
-    const int bottom = std::min(height_, static_cast<int>(std::floor(py)) - half + drawWidth_);
-    if (left >= right || top >= bottom)
+    const PixelSpan columns = dotSpan(px, width_);
+    const PixelSpan rows = dotSpan(py, height_);
+    if (columns.empty() || rows.empty())
         return;
     if (QImage* fine = fineBacking())
-        QPainter(fine).fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgb(colour));
-    for (int y = top; y < bottom; ++y)
-        std::fill_n(pixelsOfRow(y) + left, right - left, colour);
+        QPainter(fine).fillRect(QRect(columns.first, rows.first, columns.end - columns.first, rows.end - rows.first),
+                                QColor::fromRgb(colour));
+    for (int y = rows.first; y < rows.end; ++y)
+        std::fill_n(pixelsOfRow(y) + columns.first, columns.end - columns.first, colour);
     changed();
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <cstdint>
 
 class PictureSurface : public QWidget {
     Q_OBJECT
@@ -84,6 +85,16 @@ public:
         return pixelsOfRow(pixelRow);
     }
 
+    // The pixels [first, end) across (or down) that a pset at user x (or y) covers with the
+    // DrawWidth; empty where the dot misses the area. For passes that fill dots themselves.
+    struct PixelSpan {
+        int first = 0;
+        int end = 0;
+        bool empty() const { return first >= end; }
+    };
+    PixelSpan dotColumns(double x) const { return dotSpan((x - scaleLeft_) * xFactor_, width_); }
+    PixelSpan dotRows(double y) const { return dotSpan((y - scaleTop_) * yFactor_, height_); }
+
     // A line from (x1, y1) to (x2, y2), its last point excluded, DrawWidth pixels wide.
     void line(double x1, double y1, double x2, double y2, QRgb colour);
     void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
@@ -133,6 +144,16 @@ private:
     // The device-resolution backing, brought up to date; null where the display scale is 1
     // or the area holds image cells.
     QImage* fineBacking();
+    // A dot centred on pixel position p, DrawWidth wide, within 0..extent; computed in 64
+    // bits so no pen width overflows.
+    PixelSpan dotSpan(double p, int extent) const
+    {
+        if (!(std::abs(p) < 1e9))
+            return {};
+        const std::int64_t start = static_cast<std::int64_t>(std::floor(p)) - (drawWidth_ - 1) / 2;
+        return {static_cast<int>(std::clamp<std::int64_t>(start, 0, extent)),
+                static_cast<int>(std::min<std::int64_t>(extent, start + drawWidth_))};
+    }
     void updateFactors();
     void adoptBacking();
     int borderWidth() const { return border_ ? 1 : 0; }

@@ -3,6 +3,8 @@
 #include "windowfixture.h"
 
 #include "display/plotpix.h"
+#include "display/view.h"
+#include "image/starfield.h"
 
 #include "core/numbers.h"
 #include "core/colortable.h"
@@ -45,7 +47,72 @@ void fillPattern(WindowState& state)
 
 QRgb patternColour(int x, int y) { return greyOf((x * 7 + y * 13) % 1001); }
 
+// A colour of its own for every level, so any level drawn wrong shows.
+void levelColours(WindowState& state)
+{
+    for (int level = 0; level < levelCount; ++level)
+        state.colortab[static_cast<std::size_t>(level)] = rgb(level % 256, level / 4, 255 - level % 256);
+}
+
+// The images a pass is compared on: whole counts as CCDs give them, and fractional values
+// with some far outside 0..65535.
+enum class Picture { StarField, Fractions };
+
+// The picture in imgdata and a colour of its own for every level.
+void prepare(WindowState& state, Picture picture)
+{
+    levelColours(state);
+    if (picture == Picture::StarField) {
+        state.imgdata = starField(3);
+        return;
+    }
+    fillPattern(state);
+    for (int x = 0; x < gridWidth; x += 7)
+        state.imgdata.at(x, (x * 5) % gridHeight) = x % 2 ? -1e300 : 1e300;
+}
+
+// What a display pass must leave on `surface`: the dots drawn one by one with pset, in
+// walk order, onto a cleared copy of the area with the pass's scale and pen width.
+QImage dotByDot(const PictureSurface& surface, const WindowState& state, const View& view)
+{
+    PictureSurface expected(nullptr, false);
+    expected.setInsideSize(surface.insideSize());
+    expected.setBackColor(QColor::fromRgb(surface.backColor()));
+    expected.cls();
+    expected.setScale(view.viewleft, view.viewtop, view.viewwidth, view.viewheight);
+    expected.setDrawWidth(surface.drawWidth());
+    const DisplayRange& range = state.range;
+    for (double ypos = view.viewtop; ypos <= view.viewbottom; ypos += 1)
+        for (double xpos = view.viewleft; xpos <= view.viewright; xpos += 1) {
+            if (!(ypos >= 0 && ypos <= lastRow && xpos >= 0 && xpos <= lastColumn))
+                continue;
+            const double v = state.imgdata.at(toInt32(xpos), toInt32(ypos));
+            const int level = valueToLevel(v, range.darkval, range.brightval, range.boosts).level;
+            expected.pset(xpos, ypos, toQRgb(state.colortab[static_cast<std::size_t>(level)]));
+        }
+    return expected.image();
+}
+
+// The settings one pass runs with.
+struct PassSettings {
+    float zoomfac = 1;
+    double zoomx = 187;
+    float zoomy = 121;
+    DisplayRange range;
+};
+
+void apply(WindowState& state, const PassSettings& settings)
+{
+    state.zoom.zoomfac = settings.zoomfac;
+    state.zoom.zoomx = settings.zoomx;
+    state.zoom.zoomy = settings.zoomy;
+    state.range = settings.range;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Picture)
+Q_DECLARE_METATYPE(PassSettings)
 
 class tst_DisplayPass : public QObject {
     Q_OBJECT
@@ -63,6 +130,12 @@ private slots:
     void plotpixClamps();
     void skippedMarksLeaveTheSameStrip_data();
     void skippedMarksLeaveTheSameStrip();
+    void passDrawsWhatDotByDotDraws_data();
+    void passDrawsWhatDotByDotDraws();
+    void passAfterAChangeIsAFreshPass_data();
+    void passAfterAChangeIsAFreshPass();
+    void passLeavesFracOfTheLastValueInRange_data();
+    void passLeavesFracOfTheLastValueInRange();
 };
 
 void tst_DisplayPass::startUpPassIsGrey()
@@ -272,6 +345,107 @@ void tst_DisplayPass::skippedMarksLeaveTheSameStrip()
     marks.clear();
     marks.restore(row);
     QCOMPARE(strip.image(), everyMark);
+}
+
+void tst_DisplayPass::passDrawsWhatDotByDotDraws_data()
+{
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<float>("zoomfac");
+    QTest::addColumn<double>("zoomx");
+    QTest::addColumn<float>("zoomy");
+    QTest::addColumn<bool>("boosted");
+    QTest::newRow("stars, magnification 1") << Picture::StarField << 1.0f << 187.0 << 121.0f << true;
+    QTest::newRow("fractions, magnification 1") << Picture::Fractions << 1.0f << 187.0 << 121.0f << false;
+    // 1.4 draws one-pixel dots 1.4 pixels apart, 2.1 two-pixel dots 2.1 apart: gaps.
+    QTest::newRow("gaps between one-pixel dots") << Picture::StarField << 1.4f << 150.3 << 80.6f << true;
+    QTest::newRow("gaps between wide dots") << Picture::Fractions << 2.1f << 187.0 << 121.0f << false;
+    QTest::newRow("overlapping dots, fractional centre") << Picture::StarField << 2.5f << 100.25 << 60.75f << true;
+    QTest::newRow("top-left corner") << Picture::Fractions << 2.0f << 0.0 << 0.0f << true;
+    QTest::newRow("bottom-right corner") << Picture::StarField << 3.7f << 374.0 << 241.0f << false;
+    QTest::newRow("widest dots, past the left edge") << Picture::Fractions << 10.0f << 3.5 << 200.0f << true;
+}
+
+void tst_DisplayPass::passDrawsWhatDotByDotDraws()
+{
+    QFETCH(Picture, picture);
+    QFETCH(float, zoomfac);
+    QFETCH(double, zoomx);
+    QFETCH(float, zoomy);
+    QFETCH(bool, boosted);
+    WindowFixture f;
+    prepare(f.state(), picture);
+    PassSettings settings{zoomfac, zoomx, zoomy, {1200, 30000, {}}};
+    if (boosted)
+        settings.range.boosts = {0.4, -0.3, 0.7};
+    apply(f.state(), settings);
+    f.window().display().displayPass();
+    const View& view = f.window().display().view();
+    QCOMPARE(f.ui().Picture1->image(), dotByDot(*f.ui().Picture1, f.state(), view));
+    PictureSurface& page = f.window().printPage().surface();
+    QCOMPARE(page.image(), dotByDot(page, f.state(), view));
+}
+
+void tst_DisplayPass::passAfterAChangeIsAFreshPass_data()
+{
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<PassSettings>("before");
+    QTest::addColumn<PassSettings>("after");
+    const DisplayRange boosted{0, maxval, {0.3, -0.2, 0.4}};
+    QTest::newRow("a boost moves") << Picture::StarField << PassSettings{1, 187, 121, boosted}
+                                   << PassSettings{1, 187, 121, {0, maxval, {0.31, -0.2, 0.4}}};
+    QTest::newRow("boosts off") << Picture::StarField << PassSettings{1, 187, 121, boosted}
+                                << PassSettings{1, 187, 121, {}};
+    QTest::newRow("range and magnification") << Picture::Fractions << PassSettings{1, 187, 121, boosted}
+                                             << PassSettings{2.5f, 90.5, 70.25f, {500, 20000, {}}};
+    QTest::newRow("range ends swap sides") << Picture::StarField << PassSettings{3, 200, 100, {1000, 3000, {}}}
+                                           << PassSettings{1, 187, 121, {3000, 1000, {1, 1, 1}}};
+}
+
+void tst_DisplayPass::passAfterAChangeIsAFreshPass()
+{
+    QFETCH(Picture, picture);
+    QFETCH(PassSettings, before);
+    QFETCH(PassSettings, after);
+    WindowFixture changed;
+    prepare(changed.state(), picture);
+    apply(changed.state(), before);
+    changed.window().display().displayPass();
+    apply(changed.state(), after);
+    changed.window().display().displayPass();
+
+    WindowFixture fresh;
+    prepare(fresh.state(), picture);
+    apply(fresh.state(), after);
+    fresh.window().display().displayPass();
+
+    QCOMPARE(changed.ui().Picture1->image(), fresh.ui().Picture1->image());
+    QCOMPARE(changed.window().printPage().surface().image(), fresh.window().printPage().surface().image());
+}
+
+void tst_DisplayPass::passLeavesFracOfTheLastValueInRange_data()
+{
+    QTest::addColumn<float>("zoomfac");
+    QTest::addColumn<double>("darkval");
+    QTest::addColumn<double>("frac");
+    // Magnification 2 around (0, 0) draws cells up to column 93 and row 61.
+    QTest::newRow("the last cell") << 1.0f << 0.0 << 0.1;
+    QTest::newRow("the last cell drawn") << 2.0f << 0.0 << 0.3;
+    QTest::newRow("nothing in range: kept") << 1.0f << 40000.0 << 0.77;
+}
+
+void tst_DisplayPass::passLeavesFracOfTheLastValueInRange()
+{
+    QFETCH(float, zoomfac);
+    QFETCH(double, darkval);
+    WindowFixture f;
+    f.state().frac = 0.77;
+    f.state().range.darkval = darkval;
+    f.state().zoom.zoomfac = zoomfac;
+    f.state().imgdata.at(lastColumn, lastRow) = 6553.5;
+    f.state().imgdata.at(93, 61) = 70000;  // above the range, drawn after the next one
+    f.state().imgdata.at(92, 61) = 19660.5;
+    f.window().display().displayPass();
+    QTEST(f.state().frac, "frac");
 }
 
 QTEST_MAIN(tst_DisplayPass)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,9 +83,11 @@ std::optional<float> referenceRead(std::string_view file)
 
 std::string folder()
 {
+    static char name[] = "/tmp/fuzz_zlevel.XXXXXX";  // never destroyed: the exit handler reads it
     static const std::string path = [] {
-        char name[] = "/tmp/fuzz_zlevel.XXXXXX";
         require(::mkdtemp(name) != nullptr, "mkdtemp", name);
+        // libFuzzer ends a timed run through exit(): the scratch folder goes with it.
+        std::atexit([] { std::filesystem::remove_all(name); });
         return std::string(name);
     }();
     return path;

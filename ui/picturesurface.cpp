@@ -14,6 +14,7 @@ PictureSurface::PictureSurface(QWidget* parent, bool border)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    deviceRatio_ = devicePixelRatioF();
     setInsideSize(QSize(1, 1));
 }
 
@@ -68,7 +69,7 @@ void PictureSurface::setBackColor(QColor colour)
 
 QImage* PictureSurface::fineBacking()
 {
-    const double ratio = devicePixelRatioF();
+    const double ratio = deviceRatio_;
     if (sharpCells_ || ratio <= 1) {
         fine_ = QImage();
         return nullptr;
@@ -230,6 +231,7 @@ void PictureSurface::paintEvent(QPaintEvent*)
         painter.setPen(QColor(128, 128, 128));
         painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
     }
+    deviceRatio_ = devicePixelRatioF();  // the window may have moved to another screen
     const QImage* fine = fineBacking();
     painter.drawImage(QRect(QPoint(b, b), backing_.size()), fine ? *fine : backing_);
 }

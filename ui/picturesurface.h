@@ -160,6 +160,9 @@ private:
 
     QImage backing_;
     QImage fine_;
+    // The display's device pixels per logical one, as last seen: asking the screen costs more
+    // than a pass's many small drawing steps should pay.
+    double deviceRatio_ = 1;
     int firstRowToCarry_ = std::numeric_limits<int>::max(), lastRowToCarry_ = -1;
     bool sharpCells_ = false;
     int width_ = 1, height_ = 1;  // of the backing, kept here for the inline fast path

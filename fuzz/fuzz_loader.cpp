@@ -95,6 +95,16 @@ std::vector<std::size_t> blockSizes(const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* asked = std::getenv("CRESCENT_LOADER_PATH"); asked != nullptr && *asked != '\0') {
+        const auto path = ImageLoader::pathNamed(asked);
+        require(path.has_value(), "CRESCENT_LOADER_PATH names no loader path");
+        ImageLoader::limitPath(*path);
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -468,23 +468,33 @@ bool hasSse2()
 
 }  // namespace
 
+namespace {
+ImageLoader::Path pathLimit = ImageLoader::Path::Ssse3;
+}
+
 ImageLoader::Path ImageLoader::path()
 {
-    static const Path chosen = [] {
+    static const Path best = [] {
 #if defined(CRESCENT_EVEN_FIELDS_SSSE3)
-        Path best = hasSsse3() ? Path::Ssse3 : hasSse2() ? Path::Sse2 : Path::Scalar;
+        return hasSsse3() ? Path::Ssse3 : hasSse2() ? Path::Sse2 : Path::Scalar;
 #else
-        Path best = hasSse2() ? Path::Sse2 : Path::Scalar;
+        return hasSse2() ? Path::Sse2 : Path::Scalar;
 #endif
-        const char* asked = std::getenv("CRESCENT_LOADER_PATH");
-        const std::string_view name = asked != nullptr ? asked : "";
-        if (name == pathName(Path::Scalar))
-            best = Path::Scalar;
-        else if (name == pathName(Path::Sse2) && best == Path::Ssse3)
-            best = Path::Sse2;
-        return best;
     }();
-    return chosen;
+    return std::min(best, pathLimit);
+}
+
+void ImageLoader::limitPath(Path lesser)
+{
+    pathLimit = lesser;
+}
+
+std::optional<ImageLoader::Path> ImageLoader::pathNamed(std::string_view name)
+{
+    for (Path path : {Path::Scalar, Path::Sse2, Path::Ssse3})
+        if (name == pathName(path))
+            return path;
+    return std::nullopt;
 }
 
 const char* ImageLoader::pathName(Path path)

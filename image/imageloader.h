@@ -9,6 +9,7 @@
 #include "core/numberreader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace crescent {
@@ -25,11 +26,14 @@ public:
 
     // The instruction sets the quick paths may use; every path gives the same grid.
     enum class Path { Scalar, Sse2, Ssse3 };
-    // The best path this CPU runs, unless the environment variable CRESCENT_LOADER_PATH
-    // ("scalar", "sse2" or "ssse3") names a lesser one. That variable is only a seam for the
-    // tests, so that the paths a CPU without SSSE3 or SSE2 takes run here too; it is read once.
+    // The best path this CPU runs, or a lesser one a test asked for.
     static Path path();
+    // For the tests and fuzzers only: loaders made from now on take at most this path, so the
+    // paths a CPU without SSSE3 or SSE2 takes run on this one too.
+    static void limitPath(Path lesser);
     static const char* pathName(Path path);
+    // The path of a name pathName gives; nothing for any other name.
+    static std::optional<Path> pathNamed(std::string_view name);
 
     ImageLoader(ImageGrid& grid, Progress& progress) : grid_(grid), progress_(progress) {}
 

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -382,5 +383,18 @@ void tst_ImageLoader::sampleRoundTrip()
     QVERIFY(faintest > 0 && brightest <= 65535 && brightest > 20 * faintest);  // stars well above the sky
 }
 
-QTEST_APPLESS_MAIN(tst_ImageLoader)
+int main(int argc, char* argv[])
+{
+    // CRESCENT_LOADER_PATH names the path to test; the test command runs this once for each.
+    if (const QByteArray asked = qgetenv("CRESCENT_LOADER_PATH"); !asked.isEmpty()) {
+        const auto path = ImageLoader::pathNamed(asked.toStdString());
+        if (!path) {
+            std::fprintf(stderr, "CRESCENT_LOADER_PATH names no loader path: %s\n", asked.constData());
+            return 2;
+        }
+        ImageLoader::limitPath(*path);
+    }
+    tst_ImageLoader test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_imageloader.moc"

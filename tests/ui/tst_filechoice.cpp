@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,6 +61,7 @@ private slots:
     void activatingANameLoadsIt_data();
     void activatingANameLoadsIt();
     void listsKeepUpWithTheFolder();
+    void refillKeepsTheListScrolled();
     void captionNamesTheLoadedFile_data();
     void captionNamesTheLoadedFile();
     void lineFeedsAloneAreReported_data();
@@ -148,6 +150,26 @@ void tst_FileChoice::listsKeepUpWithTheFolder()
     QCOMPARE(dirs.item(listed)->data(Qt::UserRole).toString(), inFolder(f, QStringLiteral("flats")));
     QCOMPARE(dirs.currentItem()->data(Qt::UserRole).toString(), dirs.path());
     QCOMPARE(f.ui().Text1->text(), chosen);
+}
+
+void tst_FileChoice::refillKeepsTheListScrolled()
+{
+    WindowFixture f;
+    QList<QByteArray> names;
+    for (int n = 10; n < 40; ++n)
+        names.append("frame" + QByteArray::number(n) + ".dat");
+    listFiles(f, names);
+    f.showAndActivate();
+    QScrollBar& scroll = *f.ui().File1->verticalScrollBar();
+    QVERIFY(scroll.maximum() > 0);
+    scroll.setValue(scroll.maximum());
+    const int scrolled = scroll.value();
+
+    // Each zoom replaces zlevel.ccd in the shown folder; the list must not jump back up.
+    QVERIFY(f.window().magnification().write(2.0f));
+    f.writeFile(QStringLiteral("frame99.dat"), "1\r\n");
+    QTRY_COMPARE(f.ui().File1->count(), int(names.size()) + 1);
+    QCOMPARE(scroll.value(), scrolled);
 }
 
 void tst_FileChoice::captionNamesTheLoadedFile_data()

@@ -27,12 +27,13 @@ constexpr std::array allModes{FilterMode::Average, FilterMode::Blur, FilterMode:
 
 FilterControls filterControlsOf(const Form1Controls& ui)
 {
+    // std::to_array: a list one control short or long does not compile.
     return {
         {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen},
         ui.UseFilter,
         ui.MakePerm,
         ui.CancelFilt,
-        {
+        std::to_array<QWidget*>({
             ui.Picture1, ui.UseFilter, ui.Loadbutton, ui.Display, ui.PrintButton,
             ui.Drive1, ui.Dir1, ui.File1, ui.Text1,
             ui.Average, ui.Blur, ui.Crispen, ui.Sharpen,
@@ -40,7 +41,7 @@ FilterControls filterControlsOf(const Form1Controls& ui)
             ui.Darkest, ui.Brightest, ui.ClickMax, ui.ClickMin,
             ui.Whiteonblack, ui.BlackonWhite, ui.Falserandom, ui.Falserainbow, ui.Contour, ui.FalseTricolor,
             ui.numlevels,
-        },
+        }),
     };
 }
 

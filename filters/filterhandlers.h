@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -25,7 +24,7 @@ struct FilterControls {
     QPushButton* UseFilter;
     QPushButton* MakePerm;
     QPushButton* CancelFilt;
-    std::vector<QWidget*> locked;  // what a preview disables
+    std::array<QWidget*, 28> locked;  // what a preview disables
 };
 
 // The filter controls of the main window, with everything a preview disables, so nothing

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 class ProgressMarks {
@@ -32,17 +31,6 @@ public:
         const int pixel = wholePixels_[static_cast<std::size_t>(column)];
         markAt(static_cast<double>(column), pixel);
         return pixel == INT_MIN || pixel < strip_.insideSize().width();
-    }
-
-    // The strip as it stands, and the same strip put back: a pass that marks the same
-    // columns on every row draws them once and puts that row back for the others.
-    QImage snapshot() const { return strip_.image(); }
-    void restore(const QImage& snapshot)
-    {
-        const auto bytes = static_cast<std::size_t>(snapshot.bytesPerLine());
-        for (int row = 0; row < snapshot.height(); ++row)
-            std::memcpy(strip_.scanLine(row), snapshot.constScanLine(row), bytes);
-        lastPixel_ = INT_MIN;
     }
 
     void clear()

@@ -23,8 +23,6 @@ public:
     // 1..10) when the file is stale or unusable.
     float forDialog();
 
-    bool heldInMemory() const { return unwritten_; }
-
 private:
     float& zoomfac_;
     StatusLine& status_;

@@ -341,10 +341,6 @@ void tst_DisplayPass::skippedMarksLeaveTheSameStrip()
     for (int i = 0; i < count; ++i)
         marks.mark(first + i);
     QCOMPARE(strip.image(), everyMark);
-    const QImage row = marks.snapshot();
-    marks.clear();
-    marks.restore(row);
-    QCOMPARE(strip.image(), everyMark);
 }
 
 void tst_DisplayPass::passDrawsWhatDotByDotDraws_data()

@@ -15,14 +15,17 @@ constexpr int mostAxes = 999;  // the FITS limit on NAXIS
 // Names the reason a file cannot be read before CFITSIO is asked, in the system's words.
 void checkReadable(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    // Without waiting: a pipe would block until a writer came, and a device may never end.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         throw InputError(std::string("cannot open: ") + std::strerror(errno));
     struct stat status {};
-    const bool directory = ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    const bool known = ::fstat(descriptor, &status) == 0;
     ::close(descriptor);
-    if (directory)
+    if (known && S_ISDIR(status.st_mode))
         throw InputError("cannot open: it is a folder");
+    if (known && !S_ISREG(status.st_mode))
+        throw InputError("cannot open: not a plain file (a device, pipe or socket)");
 }
 
 std::string cfitsioText(int status)

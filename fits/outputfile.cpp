@@ -50,6 +50,8 @@ public:
                 continue;
             if (written < 0)
                 throw OutputError("cannot write: " + systemText());
+            if (written == 0)
+                throw OutputError("cannot write: no room");
             text.remove_prefix(static_cast<size_t>(written));
         }
         const int closed = ::close(descriptor_);

@@ -171,7 +171,7 @@ void FileHandlers::onLoadbuttonClick()
     } else if (sawLineFeed && !sawCarriageReturn) {
         // Loaded as read, but a user who wrote lines ending in a line feed alone meant rows.
         status_.show(QStringLiteral("LOAD OK - NO CR"),
-                     QStringLiteral("LOAD OK - NO ROW ENDED: the file's lines end in a line feed alone, so no row "
+                     QStringLiteral("LOAD OK - NO CR: the file's lines end in a line feed alone, so no row "
                                     "ended and every value went into the top row%1. Rows must end in a carriage "
                                     "return (CR LF or CR).")
                          .arg(loader.cropped() ? QStringLiteral(" (beyond its %1 values they were ignored)").arg(gridWidth)

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace crescent;
 
 namespace {
@@ -482,7 +484,8 @@ void tst_Fits2dat::badInputs_data()
     const QString tryHelp = "\nTry 'crescent-fits2dat --help'.\n";
 
     // In the folder: good.fits (10 x 10), notes.fits (text), line.fits (1-D), empty.fits
-    // (a header only), cut.fits (data cut short), and good.dat, which must stay as it is.
+    // (a header only), cut.fits (data cut short), pipe.fits (a named pipe, no writer), and
+    // good.dat, which must stay as it is.
     QTest::newRow("not a FITS file") << QStringList{"notes.fits", "out.dat"} << 1
                                      << "crescent-fits2dat: notes.fits: not a FITS file\n";
     QTest::newRow("1-D image") << QStringList{"line.fits"} << 1
@@ -490,6 +493,8 @@ void tst_Fits2dat::badInputs_data()
     QTest::newRow("missing file") << QStringList{"missing.fits"} << 1
                                   << "crescent-fits2dat: missing.fits: cannot open: No such file or directory\n";
     QTest::newRow("a folder") << QStringList{".", "out.dat"} << 1 << "crescent-fits2dat: .: cannot open: it is a folder\n";
+    QTest::newRow("a pipe") << QStringList{"pipe.fits", "out.dat"} << 1
+                            << "crescent-fits2dat: pipe.fits: cannot open: not a plain file (a device, pipe or socket)\n";
     QTest::newRow("no image HDU") << QStringList{"empty.fits"} << 1
                                   << "crescent-fits2dat: empty.fits: no image HDU holds data\n";
     QTest::newRow("no such HDU") << QStringList{"--hdu", "4", "empty.fits"} << 1
@@ -541,6 +546,7 @@ void tst_Fits2dat::badInputs()
     QVERIFY(writeFits(folder.filePath("empty.fits"), {Hdu{}}));
     QVERIFY(writeFits(folder.filePath("cut.fits"), {image(16, 100, 100, std::vector<double>(10000, 5))}));
     QVERIFY(QFile::resize(folder.filePath("cut.fits"), 2880 + 1000));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe.fits")).constData(), 0644), 0);
     for (const auto& [name, text] : {std::pair{"notes.fits", "SIMPLE? no, just notes\n"}, {"good.dat", "earlier"}}) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -11,4 +11,13 @@ ColourTable colourBarColumns(const ColourTable& colortab, double darkval, double
 // The colour of bar position x alone, for painting only the positions that show.
 Colour colourBarColumn(const ColourTable& colortab, int x, double darkval, double brightval);
 
+// Repaints the colour bar with the colour table over the display range.
+class ColourBar {
+public:
+    virtual void Paintcolorbar() = 0;
+
+protected:
+    ~ColourBar() = default;
+};
+
 }  // namespace crescent

@@ -3,6 +3,7 @@
 
 #include "core/colortable.h"
 #include "core/levelrule.h"
+#include "display/colorbar.h"
 
 #include <QObject>
 
@@ -13,15 +14,6 @@ class QLineEdit;
 class QRadioButton;
 
 namespace crescent {
-
-// Repaints the colour bar with the colour table over the display range.
-class ColourBar {
-public:
-    virtual void Paintcolorbar() = 0;
-
-protected:
-    ~ColourBar() = default;
-};
 
 struct SchemeControls {
     QRadioButton* Whiteonblack;

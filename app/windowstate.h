@@ -4,6 +4,7 @@
 // is kept by that subsystem's handlers instead.
 
 #include "core/colortable.h"
+#include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/view.h"
@@ -12,6 +13,7 @@ namespace crescent {
 
 struct WindowState {
     ImageGrid imgdata;    // the image
+    ImageExtent extent;   // the cells of imgdata the last load filled
     FilterGrid filtdata;  // output of the last filter pass
     ColourTable colortab{};
     DisplayRange range;   // darkval..brightval and the boosts

@@ -92,7 +92,7 @@ MainWindow::MainWindow()
         state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
     files_ = std::make_unique<FileHandlers>(
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
-        state_.imgdata, static_cast<LoadResets&>(*this));
+        state_.imgdata, state_.extent, static_cast<LoadResets&>(*this));
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -57,6 +58,40 @@ private:
     std::int64_t rows_ = 0;
 };
 
+// The block of the grid a file fills, from its separators: a tab or a carriage return
+// stores the field it ends, a carriage return ends the row too. The fields after the last
+// carriage return make a row when a tab stored one of them.
+class FilledBlock {
+public:
+    void read(std::string_view bytes)
+    {
+        for (;;) {
+            const std::size_t rowEnd = bytes.find('\r');
+            const std::string_view part = bytes.substr(0, rowEnd);
+            fieldsInRow_ += static_cast<std::int64_t>(std::count(part.begin(), part.end(), '\t'));
+            if (rowEnd == std::string_view::npos)
+                return;
+            widestRow_ = std::max(widestRow_, fieldsInRow_ + 1);
+            fieldsInRow_ = 0;
+            ++rows_;
+            bytes.remove_prefix(rowEnd + 1);
+        }
+    }
+
+    ImageExtent extent() const
+    {
+        const std::int64_t columns = std::max(widestRow_, fieldsInRow_);
+        const std::int64_t rows = rows_ + (fieldsInRow_ > 0 ? 1 : 0);
+        return {static_cast<int>(std::min<std::int64_t>(columns, gridWidth)),
+                static_cast<int>(std::min<std::int64_t>(rows, gridHeight))};
+    }
+
+private:
+    std::int64_t widestRow_ = 0;
+    std::int64_t fieldsInRow_ = 0;
+    std::int64_t rows_ = 0;
+};
+
 // Opens the named file for reading, or says why it cannot be read. The name's bytes are
 // opened as they stand, so a name that is not UTF-8 opens too. Only a plain file is read:
 // a pipe would wait for a writer and a device may never end.
@@ -85,8 +120,9 @@ QString openForReading(const QString& name, QFile& file)
 
 }  // namespace
 
-FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets)
-    : ui(controls), status_(status), imgdata_(imgdata), resets_(resets)
+FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, ImageExtent& extent,
+                           LoadResets& resets)
+    : ui(controls), status_(status), imgdata_(imgdata), extent_(extent), resets_(resets)
 {
     connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &FileHandlers::onDrive1Change);
     connect(ui.Dir1, &DirList::pathChanged, this, &FileHandlers::onDir1Change);
@@ -148,6 +184,7 @@ void FileHandlers::onLoadbuttonClick()
     status_.show(QStringLiteral("LOADING"));
     StripProgress progress(*ui.LSTopbar, *ui.LSBotbar);
     ImageLoader loader(imgdata_, progress);
+    FilledBlock filled;
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     bool sawLineFeed = false, sawCarriageReturn = false;
@@ -161,7 +198,9 @@ void FileHandlers::onLoadbuttonClick()
         sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
         loader.read(bytes);
+        filled.read(bytes);
     }
+    extent_ = filled.extent();
     progress.show();
     closingStep();
     if (readFailed) {

@@ -1,6 +1,7 @@
 #pragma once
 // Choosing and loading an image file: Drive1, Dir1, File1, Text1 and "Load Image".
 
+#include "core/imageextent.h"
 #include "core/imagegrid.h"
 
 #include <QObject>
@@ -38,7 +39,10 @@ struct FileControls {
 class FileHandlers : public QObject {
     Q_OBJECT
 public:
-    FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets);
+    // `extent` is set by each load that reads the file: the rows it reached by the longest
+    // row's fields, within the grid.
+    FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, ImageExtent& extent,
+                 LoadResets& resets);
 
     void onDrive1Change();
     void onDir1Change();
@@ -56,6 +60,7 @@ private:
     FileControls ui;
     StatusLine& status_;
     ImageGrid& imgdata_;
+    ImageExtent& extent_;
     LoadResets& resets_;
 };
 

@@ -79,8 +79,9 @@ MainWindow::MainWindow()
                        ui.FalseTricolor, ui.Colorbar},
         state_.colortab, state_.range);
     range_ = std::make_unique<RangeHandlers>(
-        RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3},
-        state_.range, *schemes_);
+        RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3,
+                      ui.Display},
+        state_.range, *schemes_, state_.imgdata, state_.extent);
     display_ = std::make_unique<DisplayHandlers>(
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
@@ -98,6 +99,8 @@ MainWindow::MainWindow()
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
     pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
     pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, range_.get(),
+            &RangeHandlers::applyAutoRange);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);

@@ -50,6 +50,9 @@ public:
 
     void Form_Load();
     void Form_Activate();
+    // As if `name` were typed into "Selected Image:" and "Load Image" pressed, then
+    // "DISPLAY/REFRESH" once it loaded: `crescent FILE`.
+    void openFile(const QString& name);
     // Raises activation the next time Form1 becomes active (another of our windows was).
     void noteOtherWindowActive() { otherWindowWasActive_ = true; }
 

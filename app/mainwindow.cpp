@@ -101,6 +101,7 @@ MainWindow::MainWindow()
     pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, range_.get(),
             &RangeHandlers::applyAutoRange);
+    setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);

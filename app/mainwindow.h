@@ -51,7 +51,7 @@ public:
     void Form_Load();
     void Form_Activate();
     // As if `name` were typed into "Selected Image:" and "Load Image" pressed, then
-    // "DISPLAY/REFRESH" once it loaded: `crescent FILE`.
+    // "DISPLAY/REFRESH" once it loaded: `crescent FILE`, and a file dropped on the window.
     void openFile(const QString& name);
     // Raises activation the next time Form1 becomes active (another of our windows was).
     void noteOtherWindowActive() { otherWindowWasActive_ = true; }
@@ -59,6 +59,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void resetForLoad() override;

@@ -3,9 +3,6 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "core/levelrule.h"
-#include "display/colourschemes.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,15 +74,7 @@ void tst_AutoRangeKey::ctrlRSetsTheRangeAndRedraws()
     QVERIFY(f.ui().Darkest->toolTip().startsWith(QStringLiteral("Darkest at pixel value 2015 and below")));
     QVERIFY(f.ui().Brightest->toolTip().startsWith(QStringLiteral("Brightest at pixel value 4985 and above")));
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
-    const QImage image = f.ui().Picture1->image();
-    const ColourTable grey = positiveGrey();
-    for (int y = 0; y < gridHeight; ++y)
-        for (int x = 0; x < gridWidth; ++x) {
-            const int level = levelWithoutGain(f.state().imgdata.at(x, y), 2015, 4985);
-            const Colour c = grey[static_cast<std::size_t>(level)];
-            if (image.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c)))
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
-        }
+    QCOMPARE(firstGreyMismatch(*f.ui().Picture1, f.state().imgdata, 2015, 4985), QString());
 }
 
 void tst_AutoRangeKey::barsHoldToTheirScale_data()

@@ -4,8 +4,6 @@
 #include "windowfixture.h"
 
 #include "app/commandline.h"
-#include "core/levelrule.h"
-#include "display/colourschemes.h"
 #include "image/starfield.h"
 #include "ui/filenames.h"
 
@@ -35,14 +33,7 @@ void showsTheStars(WindowFixture& f)
 {
     QVERIFY(f.state().imgdata == stars());
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
-    const QImage image = f.ui().Picture1->image();
-    const ColourTable grey = positiveGrey();
-    for (int y = 0; y < gridHeight; ++y)
-        for (int x = 0; x < gridWidth; ++x) {
-            const Colour c = grey[static_cast<std::size_t>(levelWithoutGain(stars().at(x, y), 0, maxval))];
-            if (image.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c)))
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
-        }
+    QCOMPARE(firstGreyMismatch(*f.ui().Picture1, stars(), 0, maxval), QString());
 }
 
 // A drag of these URLs entering the window and dropped on it; whether each was taken.

@@ -1,7 +1,7 @@
 #pragma once
 // The six colour schemes: each fills every level 0..1000 of a colour table.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 
 #include <cstdint>
 #include <random>

@@ -1,6 +1,6 @@
 #include "display/schemehandlers.h"
 
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"

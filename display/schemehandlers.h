@@ -1,9 +1,9 @@
 #pragma once
 // The colour-scheme option buttons, the contour count and the colour bar.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/levelrule.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // 1000 / levels rounded halves to even into 16 bits, at least one level wide; white first,
 // then black, grey at both ends.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/numbers.h"
 #include "display/colourschemes.h"
 

@@ -1,6 +1,6 @@
 // The colour schemes' tables, the contour band width and the colour bar's columns.
 #include "core/levelrule.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "display/plotpix.h"
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "filters/kernels.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"

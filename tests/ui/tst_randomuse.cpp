@@ -13,7 +13,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/levelrule.h"
 #include "core/numbers.h"
 #include "core/zlevelfile.h"

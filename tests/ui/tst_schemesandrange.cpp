@@ -2,7 +2,7 @@
 // the window runs them: what each control repaints, and that none touches the image.
 #include "windowfixture.h"
 
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -75,8 +74,7 @@ MainWindow::MainWindow()
     ui.File1->setPath(ui.Dir1->path());
 
     schemes_ = std::make_unique<SchemeHandlers>(
-        SchemeControls{ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.numlevels, ui.Falserandom, ui.Falserainbow,
-                       ui.FalseTricolor, ui.Colorbar},
+        SchemeControls{schemeOptionsOf(*this), ui.numlevels, ui.Colorbar},
         state_.colortab, state_.range);
     range_ = std::make_unique<RangeHandlers>(
         RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3,
@@ -143,8 +141,7 @@ void MainWindow::resetForLoad()
 {
     ui.Darkest->setValue(0);
     ui.Brightest->setValue(1000);
-    ui.Whiteonblack->setChecked(true);
-    schemes_->onWhiteonblackClick();
+    schemes_->chooseSchemeOnLoad();
     range_->onBoostresetClick();
     state_.zoom.zoomfac = 1;  // zlevel.ccd keeps what it holds until the dialog is used again
 }

@@ -1,7 +1,7 @@
 #include "range/rangehandlers.h"
 
 #include "core/numbers.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "range/autorange.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"

@@ -8,6 +8,8 @@
 #include "skippedexit.h"
 #include "xsession.h"
 
+#include "ui/layout.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include <unistd.h>
 
@@ -26,30 +29,33 @@ constexpr int waitMs = 10000;
 const QString mainCaption = QStringLiteral("Crescent CCD Viewer");
 const QString zoomCaption = QStringLiteral("CCD Zoom");
 
-// A control's place in its window's client area: the layout's twips at 15 per pixel.
+// A control's place in its window's client area: its layout row's twips at 15 per pixel.
 constexpr int toPixels(int twips) { return (twips + 7) / 15; }
-constexpr QRect laidOut(int left, int top, int width, int height)
+QRect laidOut(std::span<const layout::Control> window, const char* name)
 {
-    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+    const layout::Control* row = layout::rowNamed(window, name);
+    if (!row)
+        qFatal("the layout has no control %s", name);
+    return {toPixels(row->left), toPixels(row->top), toPixels(row->width), toPixels(row->height)};
 }
+QRect form1(const char* name) { return laidOut(layout::form1::controls(), name); }
+QRect ccdZoom(const char* name) { return laidOut(layout::ccdzoom::controls(), name); }
 
-// Form1
-constexpr QRect file1 = laidOut(1920, 600, 1695, 1005);
-constexpr QRect text1 = laidOut(240, 1800, 3375, 300);
-constexpr QRect loadButton = laidOut(240, 2160, 1455, 495);
-constexpr QRect displayButton = laidOut(120, 2880, 2415, 495);
-constexpr QRect printButton = laidOut(2880, 2880, 735, 495);
-constexpr QRect blurBox = laidOut(360, 3960, 1095, 255);
-constexpr QRect useFilterButton = laidOut(1560, 3600, 1575, 375);
-constexpr QRect cancelFilterButton = laidOut(1560, 4320, 1575, 375);
-constexpr QRect blackOnWhiteOption = laidOut(240, 5520, 2900, 200);
-constexpr QRect rainbowOption = laidOut(240, 6180, 2900, 200);
-constexpr QRect picture1 = laidOut(3840, 120, 5652, 3732);
-constexpr QRect colorbar = laidOut(3840, 4080, 5655, 135);
-constexpr QRect picture3 = laidOut(4080, 5640, 1935, 975);
-// CCDZoom
-constexpr QRect zoomlevelBar = laidOut(240, 600, 4095, 255);
-constexpr QRect zoomButton = laidOut(240, 1320, 2055, 495);
+const QRect file1 = form1("File1");
+const QRect text1 = form1("Text1");
+const QRect loadButton = form1("Loadbutton");
+const QRect displayButton = form1("Display");
+const QRect printButton = form1("PrintButton");
+const QRect blurBox = form1("Blur");
+const QRect useFilterButton = form1("UseFilter");
+const QRect cancelFilterButton = form1("CancelFilt");
+const QRect blackOnWhiteOption = form1("BlackonWhite");
+const QRect rainbowOption = form1("Falserainbow");
+const QRect picture1 = form1("Picture1");
+const QRect colorbar = form1("Colorbar");
+const QRect picture3 = form1("Picture3");
+const QRect zoomlevelBar = ccdZoom("Zoomlevel");
+const QRect zoomButton = ccdZoom("Zoombutton");
 
 // Picture areas draw inside a one-pixel frame.
 QRect inside(QRect picture) { return picture.adjusted(1, 1, -1, -1); }

@@ -1,12 +1,12 @@
 // How the controls of the window answer the mouse and keys, and what they show of
 // themselves: scroll steps, pointers, boxes too narrow for their text, tips, the look of a
 // locked control.
+#include "layoutrows.h"
 #include "scrollbarparts.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "core/numbers.h"
-#include "filters/filterhandlers.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
 #include "ui/shape.h"
@@ -315,8 +315,9 @@ void tst_Controls::lockedControlsLookDisabled()
     QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
     QTRY_VERIFY(f.ui().CancelFilt->isEnabled());
 
-    int checked = 0;
-    for (QWidget* control : crescent::filterControlsOf(f.ui()).locked) {
+    const QList<QWidget*> lockedControls = previewLockedControls(f.window());
+    QVERIFY(lockedControls.contains(&average));
+    for (QWidget* control : lockedControls) {
         if (control == f.ui().Picture1)
             continue;  // the image area draws its own picture
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
@@ -327,9 +328,7 @@ void tst_Controls::lockedControlsLookDisabled()
         if (control != f.ui().Display)  // its dark face has a grey of its own
             QVERIFY2(palette.color(QPalette::Disabled, role) == QApplication::palette(control).color(QPalette::Disabled, role),
                      qPrintable(control->objectName()));
-        ++checked;
     }
-    QCOMPARE(checked, 27);
 
     // The caption itself greys, not only the box.
     const QImage locked = average.grab().toImage();

@@ -8,6 +8,7 @@
 #include "print/printpage.h"
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
+#include "ui/accessiblenames.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 #include "ui/icon.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow()
     ui.numlevels->raise();
     ui.Picture1->setSharpCells();
     setTabOrderFromLayout();
+    applyAccessibleNames(*this);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.

@@ -119,6 +119,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
     ui.Picture4->show();
     ui.Picture4->print(toText(brightMessageLine(range_.brightval)));
     ui.Picture4->print(toText(darkMessageLine(range_.darkval)));
+    ui.Picture4->announceText();
     closingStep();
     waitClock_(rangeMessageWait_);
     ui.Picture4->hide();

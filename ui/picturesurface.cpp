@@ -95,6 +95,7 @@ void PictureSurface::cls()
         fine->fill(backColor_);
     backing_.fill(backColor_);
     current_ = QPointF();
+    shownText_.clear();
     changed();
 }
 
@@ -208,11 +209,26 @@ void PictureSurface::print(const QString& text, bool endLine)
                                     qBlue(s) + (qBlue(d) * keep + 127) / 255);
         }
     }
-    if (endLine)
+    shownText_ += text;
+    if (endLine) {
+        shownText_ += QLatin1Char('\n');
         current_ = QPointF(0, current_.y() + shown.lineHeight);
-    else
+    } else {
         current_.rx() += shown.advance;
+    }
     changed();
+}
+
+void PictureSurface::announceText()
+{
+    const QString now = shownText();
+    if (now == announcedText_)
+        return;
+    QAccessibleTextUpdateEvent textEvent(this, 0, announcedText_, now);
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleValueChangeEvent valueEvent(this, now);
+    QAccessible::updateAccessibility(&valueEvent);
+    announcedText_ = now;
 }
 
 QPointF PictureSurface::toUser(QPointF widgetPos) const

@@ -6,6 +6,7 @@
 // time into a backing at the device's resolution, which is what shows; an area of image
 // cells instead shows its backing enlarged, each cell a sharp square.
 
+#include <QAccessible>
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
@@ -103,6 +104,13 @@ public:
     // moves to the start of the next line, otherwise just past the text.
     void print(const QString& text, bool endLine = true);
 
+    // The lines printed since the last clear, as assistive technology reads them.
+    QString shownText() const { return shownText_.endsWith(QLatin1Char('\n')) ? shownText_.chopped(1) : shownText_; }
+    // Tells assistive technology that the text shown now replaces what it was last told.
+    void announceText();
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+
     // A position inside the widget in the user scale.
     QPointF toUser(QPointF widgetPos) const;
 
@@ -174,6 +182,9 @@ private:
     QRgb backColor_ = qRgb(255, 255, 255);
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
+    QString shownText_;
+    QString announcedText_;
+    QAccessible::Role accessibleRole_ = QAccessible::Graphic;
 
     // The last few texts printed, each shaped and rendered once: progress strips print the
     // same star hundreds of times in one pass, and the status line shows a few messages in turn.

@@ -4,7 +4,8 @@
 // print-text. paintEvent only copies the backing, so drawing is cheap and always kept.
 // On a display with more device pixels than logical ones, text and lines are drawn a second
 // time into a backing at the device's resolution, which is what shows; an area of image
-// cells instead shows its backing enlarged, each cell a sharp square.
+// cells instead shows its backing enlarged, each cell a sharp square. While it has the
+// focus, its border shows as a focus frame; the drawing inside is left as it is.
 
 #include <QAccessible>
 #include <QImage>
@@ -45,6 +46,12 @@ public:
 
     // The area holds image cells, shown enlarged without smoothing at any display scale.
     void setSharpCells() { sharpCells_ = true; }
+
+    // The keyboard as a second pointer, for an area that answers the mouse: the arrow keys
+    // move its point one unit of the scale (one image cell), Enter or Space clicks the left
+    // button there, Shift+F10 or the Menu key the right one. Each raises the same signals as
+    // the mouse at that point; the mouse pointer itself stays where it is.
+    void setKeyboardPointer(bool on) { keyboardPointer_ = on; }
 
     // Fills the area with the background colour and moves the text position home.
     void cls();
@@ -127,8 +134,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Moves the keyboard's point by whole units of the scale, if it stays inside the area.
+    void moveKeyPoint(int across, int down, Qt::KeyboardModifiers modifiers);
+    void clickAtKeyPoint(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
     void changed()
     {
         if (!updatePending_) {
@@ -183,6 +197,8 @@ private:
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
     QString shownText_;
+    bool keyboardPointer_ = false;
+    QPointF keyPoint_{1, 1};  // the keyboard's point, in widget pixels; the last mouse position
     QString announcedText_;
     QAccessible::Role accessibleRole_ = QAccessible::Graphic;
 

@@ -48,7 +48,7 @@ Result save(const QString& path, const QImage& picture, const PictureFacts& fact
     // device. The rename at the end replaces the name itself, never what it might point to.
     struct stat existing {};
     if (::lstat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
-        return {Outcome::NotPlainFile, QStringLiteral("%1 is not a plain file").arg(path)};
+        return {false, QStringLiteral("%1 is not a plain file").arg(path)};
 
     QImage tagged = picture;
     for (const auto& [keyword, text] : textChunks(facts))
@@ -57,14 +57,14 @@ Result save(const QString& path, const QImage& picture, const PictureFacts& fact
     QSaveFile file(path);
     file.setDirectWriteFallback(false);  // a folder we cannot create files in fails cleanly
     if (!file.open(QIODevice::WriteOnly))
-        return {Outcome::CannotWrite, file.errorString()};
+        return {false, file.errorString()};
     QImageWriter writer(&file, "png");
     if (!writer.write(tagged)) {
         file.cancelWriting();
-        return {Outcome::CannotWrite, writer.errorString()};
+        return {false, writer.errorString()};
     }
     if (!file.commit())
-        return {Outcome::CannotWrite, file.errorString()};
+        return {false, file.errorString()};
     return {};
 }
 

@@ -33,10 +33,8 @@ QList<QPair<QString, QString>> textChunks(const PictureFacts& facts);
 // picture.png in `fallbackFolder` before any image was loaded.
 QString defaultPath(const QString& sourceImage, const QString& fallbackFolder);
 
-enum class Outcome { Saved, NotPlainFile, CannotWrite };
-
 struct Result {
-    Outcome outcome = Outcome::Saved;
+    bool saved = true;
     QString reason;  // why it failed, for the status line's tooltip
 };
 

@@ -28,6 +28,7 @@ PictureSaveHandlers::PictureSaveHandlers(const PictureSaveControls& controls, St
 void PictureSaveHandlers::notePass()
 {
     picture_ = ui.Picture1->image().copy(QRect(QPoint(0, 0), picturesave::pictureSize));
+    pictureSource_ = loaded_;
     facts_.source = loaded_.isEmpty() ? QString() : shownName(loaded_);
     facts_.scheme = schemeCaption();
     facts_.range = range_;
@@ -51,7 +52,8 @@ QString PictureSaveHandlers::schemeCaption() const
 
 QString PictureSaveHandlers::defaultPath() const
 {
-    return picturesave::defaultPath(loaded_, QDir::currentPath());
+    // Named after the image the picture shows; before any pass drew one, the image loaded.
+    return picturesave::defaultPath(pictureSource_.isEmpty() ? loaded_ : pictureSource_, QDir::currentPath());
 }
 
 void PictureSaveHandlers::onSaveKey()
@@ -75,7 +77,7 @@ void PictureSaveHandlers::onSaveKey()
 void PictureSaveHandlers::saveTo(const QString& path)
 {
     const picturesave::Result result = picturesave::save(path, picture_, facts_);
-    if (result.outcome == picturesave::Outcome::Saved)
+    if (result.saved)
         status_.show(QStringLiteral("PICTURE SAVED"), path);
     else
         status_.show(QStringLiteral("SAVE FAILED"), result.reason);

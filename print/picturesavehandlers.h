@@ -42,7 +42,6 @@ public:
     void saveTo(const QString& path);
 
     QString defaultPath() const;
-    const QImage& picture() const { return picture_; }
 
 private:
     QString schemeCaption() const;
@@ -51,7 +50,8 @@ private:
     StatusLine& status_;
     const DisplayRange& range_;
     const ZoomView& zoom_;
-    QString loaded_;
+    QString loaded_;         // the image file last loaded
+    QString pictureSource_;  // the one the kept picture was drawn from
     QImage picture_;
     picturesave::PictureFacts facts_;
 };

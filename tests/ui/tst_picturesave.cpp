@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QtTest/QTest>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -147,17 +147,27 @@ void tst_PictureSave::savedPictureIsTheLastPass()
 void tst_PictureSave::dialogStartsAtTheImage_data()
 {
     QTest::addColumn<bool>("loaded");
-    QTest::newRow("an image loaded") << true;
-    QTest::newRow("before any load") << false;
+    QTest::addColumn<bool>("otherLoadedSincePass");
+    QTest::newRow("an image loaded") << true << false;
+    QTest::newRow("before any load") << false << false;
+    QTest::newRow("another image loaded since the pass") << true << true;
 }
 
 void tst_PictureSave::dialogStartsAtTheImage()
 {
     QFETCH(bool, loaded);
+    QFETCH(bool, otherLoadedSincePass);
     WindowFixture f;
     f.showAndActivate();
     if (loaded)
         loadGradient(f, QStringLiteral("deep sky"));
+    if (otherLoadedSincePass) {
+        f.ui().Display->click();
+        f.ui().Text1->setText(f.writeFile(QStringLiteral("vega.dat"), "1\t2\r\n"));
+        f.ui().Loadbutton->click();
+        QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
+    }
+    // The name is the pictured image's, not the one loaded after it.
     const QString folder = loaded ? f.path(QStringLiteral("deep sky")) : QDir::currentPath();
     const QString name = loaded ? QStringLiteral("orion.png") : QStringLiteral("picture.png");
     const DialogSeen seen = pressSave(f, QString());

@@ -17,6 +17,7 @@ PictureSurface::PictureSurface(QWidget* parent, bool border)
     setMouseTracking(true);
     deviceRatio_ = devicePixelRatioF();
     setInsideSize(QSize(1, 1));
+    keyPoint_ = QPointF(borderWidth(), borderWidth());  // the area's first pixel
 }
 
 void PictureSurface::setInsideSize(QSize size)

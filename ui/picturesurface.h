@@ -198,7 +198,7 @@ private:
     QPointF current_;  // text position, in pixels
     QString shownText_;
     bool keyboardPointer_ = false;
-    QPointF keyPoint_{1, 1};  // the keyboard's point, in widget pixels; the last mouse position
+    QPointF keyPoint_;  // the keyboard's point, in widget pixels; the last mouse position
     QString announcedText_;
     QAccessible::Role accessibleRole_ = QAccessible::Graphic;
 

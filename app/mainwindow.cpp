@@ -3,10 +3,12 @@
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
+#include "print/picturesavehandlers.h"
 #include "print/printhandlers.h"
 #include "print/printpage.h"
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
+#include "ui/accessiblenames.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 #include "ui/icon.h"
@@ -66,6 +68,7 @@ MainWindow::MainWindow()
     ui.numlevels->raise();
     ui.Picture1->setSharpCells();
     setTabOrderFromLayout();
+    applyAccessibleNames(*this);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.
@@ -104,6 +107,7 @@ MainWindow::MainWindow()
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::activated, this, &MainWindow::noteOtherWindowActive);
+    setUpPictureSave();
 
     Form_Load();
 }
@@ -129,6 +133,22 @@ void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
 {
     // Through the button's click, so a disabled button (the filter lock) ignores the key too.
     connect(new QShortcut(key, this), &QShortcut::activated, &button, &QPushButton::click);
+}
+
+void MainWindow::setUpPictureSave()
+{
+    pictureSave_ = std::make_unique<PictureSaveHandlers>(
+        PictureSaveControls{ui.Picture1,
+                            ui.PrintButton,
+                            {ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.Falserandom, ui.Falserainbow,
+                             ui.FalseTricolor},
+                            ui.Contour,
+                            ui.numlevels},
+        status_, state_.range, state_.zoom);
+    connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
+    connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, pictureSave_.get(),
+            &PictureSaveHandlers::onSaveKey);
 }
 
 void MainWindow::showLoadedName(const QString& name)

@@ -21,6 +21,7 @@ class ZoomDialog;
 namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
+class PictureSaveHandlers;
 class PrintHandlers;
 class RangeHandlers;
 class ReadoutHandlers;
@@ -47,6 +48,7 @@ public:
     crescent::RangeHandlers& range() { return *range_; }
     crescent::ReadoutHandlers& readout() { return *readout_; }
     crescent::PrintHandlers& print() { return *print_; }
+    crescent::PictureSaveHandlers& pictureSave() { return *pictureSave_; }
 
     void Form_Load();
     void Form_Activate();
@@ -69,6 +71,7 @@ private:
     void showLoadedName(const QString& name);
     void openZoomDialog();
     void returnFromZoomDialog();
+    void setUpPictureSave();
 
     crescent::WindowState state_;
     Form1Controls ui;
@@ -83,5 +86,6 @@ private:
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
+    std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
 };

@@ -45,6 +45,10 @@ public:
     // The view the last display pass drew.
     const View& view() const { return view_; }
 
+signals:
+    // A display pass has drawn the picture that Print sends.
+    void passFinished();
+
 private:
     LevelCache& levelsForSettings();
 

@@ -6,30 +6,56 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <dlfcn.h>
+#include <cups/cups.h>
 
 namespace {
 
+// How long the scheduler may take to take the connection, and then to answer: long enough
+// for a busy one, short enough that a window waiting on it does not seem dead.
+constexpr int answerWaitMs = 2000;
+
+enum class Scheduler { Answers, Absent, Silent };
+
+// libcups' own connection, which Qt's printing uses, waits a minute and more for each answer
+// and cannot be told otherwise. So first ask the scheduler one question over a connection of
+// our own whose every wait is bounded: a scheduler that takes the connection and never answers
+// then costs the window about two seconds, and Qt talks only to one that has just answered.
+Scheduler askScheduler()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, answerWaitMs,
+                                nullptr);
+    if (!http)
+        return Scheduler::Absent;
+    // Called when a wait runs out; 0 gives the request up instead of waiting again.
+    httpSetTimeout(http, answerWaitMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    ipp_t* answer = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    httpClose(http);
+    if (!answer)
+        return Scheduler::Silent;
+    ippDelete(answer);  // any answer will do, "no default printer" too
+    return Scheduler::Answers;
+}
+
 // Qt's CUPS engine drops the result of handing the finished job to the server, so a queue
-// that refuses jobs would look like success. libcups, which that engine has loaded, keeps
-// the status of its last request on this thread; ask it. Elsewhere there is nothing to ask.
+// that refuses jobs would look like success. libcups keeps the status of its last request
+// on this thread; ask it.
 bool printingSystemRefusedJob()
 {
-    void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (!cups)
-        return false;
-    using LastError = int (*)();
-    auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-    // Statuses from 0x0400 on are the client and server errors of the printing protocol.
-    const bool refused = lastError && lastError() >= 0x0400;
-    dlclose(cups);
-    return refused;
+    return cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST;
 }
 
 }  // namespace
 
 PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName)
 {
+    switch (askScheduler()) {
+    case Scheduler::Absent:
+        return PrintOutcome::NoPrinter;
+    case Scheduler::Silent:
+        return PrintOutcome::NotAnswering;
+    case Scheduler::Answers:
+        break;
+    }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return PrintOutcome::NoPrinter;

@@ -14,7 +14,7 @@ package_packages=(dpkg-dev file)
 test_packages=(
   libbenchmark-dev
   # offscreen and real X server runs, screenshots, the PDF printer
-  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils
+  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf ghostscript poppler-utils
   # fuzzing
   clang libclang-rt-14-dev
   # checking the Debian package

@@ -9,6 +9,7 @@
 
 #include <cups/cups.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -40,6 +41,8 @@ public:
 
     bool connected() const { return http_ != nullptr; }
     http_t* http() const { return http_; }
+    // The last request was given up unanswered, as against refused.
+    bool timedOut() const { return httpError(http_) == ETIMEDOUT; }
     // One question any scheduler answers, "no default printer" being an answer too.
     bool answers() const
     {
@@ -127,7 +130,8 @@ bool submit(http_t* http, cups_dest_t* destination, const QByteArray& title, con
         // Finishing ends the document also when the writing broke off.
         printed = cupsFinishDocument(http, destination->name) < IPP_STATUS_REDIRECTION_OTHER_SITE && written;
     }
-    if (!printed)
+    // A scheduler that stopped answering would only keep us waiting for the cancel too.
+    if (!printed && httpError(http) != ETIMEDOUT)
         cupsCancelJob2(http, destination->name, job, 0);
     return printed;
 }
@@ -142,10 +146,14 @@ PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName
     if (!scheduler.answers())
         return PrintOutcome::NotAnswering;
     // As lp chooses: PRINTER or LPDEST, the user's lpoptions, then the scheduler's default.
+    // Each later step may find it stopped answering; then no further step waits on it.
     const Destination destination(cupsGetNamedDest(scheduler.http(), nullptr, nullptr));
     if (!destination)
-        return PrintOutcome::NoPrinter;
-    const QByteArray pdf = pdfOfPage(drawing, jobName, defaultPage(scheduler.http(), destination.get()));
-    return submit(scheduler.http(), destination.get(), jobName.toUtf8(), pdf) ? PrintOutcome::Printed
-                                                                               : PrintOutcome::Failed;
+        return scheduler.timedOut() ? PrintOutcome::NotAnswering : PrintOutcome::NoPrinter;
+    const QPageLayout page = defaultPage(scheduler.http(), destination.get());
+    if (scheduler.timedOut())
+        return PrintOutcome::NotAnswering;
+    if (submit(scheduler.http(), destination.get(), jobName.toUtf8(), pdfOfPage(drawing, jobName, page)))
+        return PrintOutcome::Printed;
+    return scheduler.timedOut() ? PrintOutcome::NotAnswering : PrintOutcome::Failed;
 }

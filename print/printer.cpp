@@ -18,10 +18,10 @@ namespace {
 // enough for a busy one, short enough that a window waiting on it does not seem dead.
 constexpr int answerWaitMs = 2000;
 
-// libcups' own connection, which Qt's printing uses, waits a minute and more for each answer
-// and cannot be told otherwise. Every request here goes over a connection of our own whose
-// every wait is bounded, so a scheduler that takes the connection and never answers costs
-// the window a few seconds.
+// libcups' default connection, the one Qt's printing uses, waits a minute and more for each
+// answer and cannot be told otherwise. Every request here goes over a connection of our own
+// whose every wait is bounded, so a scheduler that takes the connection and never answers
+// costs the window a few seconds; and the job is our own PDF, so Qt's printing is not needed.
 class SchedulerConnection {
 public:
     SchedulerConnection()

@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-
 using namespace printcheck;
 
 namespace {
@@ -92,7 +91,7 @@ private:
 void PrintCups::initTestCase()
 {
     // The test command starts a scheduler of its own (scripts/pdf-printer.sh) and names its
-    // socket and PDF folder here; without them this test prints nowhere, least of all on the
+    // socket and PDF folder in the environment; without them this test prints nowhere, least of all on the
     // machine's own printers.
     const QByteArray server = qgetenv("CUPS_SERVER");
     outputDir_ = qEnvironmentVariable("CRESCENT_PDF_FOLDER");

@@ -44,7 +44,7 @@ dpkg-deb -x "$deb" "$unpacked"
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(basename "$deb")" = "crescent_${version}_amd64.deb" ] || fail "package file name does not carry version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6; do
+for library in libc6 libqt6core6 libqt6widgets6 libcups2; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -21,8 +21,6 @@
 #include <optional>
 #include <span>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int waitMs = 10000;
@@ -129,7 +127,7 @@ private:
     QString magnifiedMismatch(const std::function<int(int x, int y)>& value) const;
     QString curveMarkMismatch(double frac) const;
     QString printedMismatch(const QImage& page) const;
-    void startPdfPrinter();
+    void findPdfPrinter();
     QByteArray zlevel() const;
 
     XSession x_;
@@ -144,7 +142,6 @@ private:
     QPoint zoomCentre_{200, 110};
     std::optional<QString> pdfFolder_;
     QString printerProblem_;
-    bool stopPrinterAtEnd_ = false;
 };
 
 void ImageRoad::initTestCase()
@@ -155,8 +152,8 @@ void ImageRoad::initTestCase()
     QVERIFY2(image_.write(imagePath_), "the fixture image could not be written");
     QString error;
     QVERIFY2(x_.start(&error), qPrintable(error));
-    // Before the program starts, so it finds the printer as its default.
-    startPdfPrinter();
+    // The program started next prints there.
+    findPdfPrinter();
     QVERIFY2(crescent_.start(QStringLiteral(CRESCENT_BINARY), home_.path(), x_.environment(), &error), qPrintable(error));
 }
 
@@ -185,30 +182,25 @@ void ImageRoad::cleanupTestCase()
 {
     crescent_.stop();
     x_.stop();
-    if (stopPrinterAtEnd_)
-        x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT), QStringLiteral("stop")});
 }
 
-void ImageRoad::startPdfPrinter()
+void ImageRoad::findPdfPrinter()
 {
-    if (!QFile::exists(QStringLiteral(PDF_PRINTER_SCRIPT))) {
-        printerProblem_ = QStringLiteral("%1 is missing").arg(QStringLiteral(PDF_PRINTER_SCRIPT));
-        return;
-    }
-    if (geteuid() != 0) {
-        printerProblem_ = QStringLiteral("pdf-printer.sh needs root");
+    // The test command starts a CUPS server of its own (scripts/pdf-printer.sh) and names its
+    // socket and PDF folder; the program inherits the socket with the environment. Without
+    // them nothing is printed, least of all on this machine's printers.
+    const QString folder = qEnvironmentVariable("CRESCENT_PDF_FOLDER");
+    if (!qgetenv("CUPS_SERVER").startsWith('/') || folder.isEmpty()) {
+        printerProblem_ = QStringLiteral("no private CUPS server named by CUPS_SERVER and CRESCENT_PDF_FOLDER");
         return;
     }
     QByteArray state;
     x_.run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state);
-    const bool wasRunning = state.trimmed() == "scheduler is running";
-    QByteArray folder;
-    if (!x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT)}, &folder, 30000)) {
-        printerProblem_ = QStringLiteral("pdf-printer.sh could not start the PDF queue");
+    if (state.trimmed() != "scheduler is running") {
+        printerProblem_ = QStringLiteral("the private CUPS server is not running");
         return;
     }
-    stopPrinterAtEnd_ = !wasRunning;
-    pdfFolder_ = QString::fromUtf8(folder.trimmed().split('\n').last());
+    pdfFolder_ = folder;
 }
 
 void ImageRoad::windowOpensWithItsCaption()

@@ -21,6 +21,7 @@ class ZoomDialog;
 namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
+class FrameHandlers;
 class PrintHandlers;
 class RangeHandlers;
 class ReadoutHandlers;
@@ -41,6 +42,7 @@ public:
     crescent::MagnificationStore& magnification() { return magnification_; }
 
     crescent::FileHandlers& files() { return *files_; }
+    crescent::FrameHandlers& frames() { return *frames_; }
     crescent::DisplayHandlers& display() { return *display_; }
     crescent::SchemeHandlers& schemes() { return *schemes_; }
     crescent::FilterHandlers& filters() { return *filters_; }
@@ -62,6 +64,7 @@ private:
     void setTabOrderFromLayout();
     void pressOnKey(const QKeySequence& key, QPushButton& button);
     void showLoadedName(const QString& name);
+    void showPointerText(const QString& text);
     void openZoomDialog();
     void returnFromZoomDialog();
 
@@ -76,7 +79,9 @@ private:
     std::unique_ptr<crescent::DisplayHandlers> display_;
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
+    std::unique_ptr<crescent::FrameHandlers> frames_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
+    QString loadedCaption_;  // the caption naming the loaded file
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
 };

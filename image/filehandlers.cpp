@@ -1,5 +1,6 @@
 #include "image/filehandlers.h"
 
+#include "image/framehandlers.h"
 #include "image/imageloader.h"
 #include "ui/closingstep.h"
 #include "ui/filelists.h"
@@ -14,6 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -83,10 +87,19 @@ QString openForReading(const QString& name, QFile& file)
     return reason;
 }
 
+// A FITS file begins with its primary header's first card; CFITSIO reads a gzip-compressed
+// one as it is, so those bytes go to it too. Nothing else is taken for FITS, whatever its name.
+bool holdsFits(QFile& file)
+{
+    const QByteArray start = file.peek(9);
+    return start == "SIMPLE  =" || start.startsWith("\x1f\x8b");
+}
+
 }  // namespace
 
-FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets)
-    : ui(controls), status_(status), imgdata_(imgdata), resets_(resets)
+FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets,
+                           FrameHandlers& frames)
+    : ui(controls), status_(status), imgdata_(imgdata), resets_(resets), frames_(frames)
 {
     connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &FileHandlers::onDrive1Change);
     connect(ui.Dir1, &DirList::pathChanged, this, &FileHandlers::onDir1Change);
@@ -142,6 +155,11 @@ void FileHandlers::onLoadbuttonClick()
         status_.show(QStringLiteral("CANNOT OPEN FILE"), QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
         return;
     }
+    if (holdsFits(file)) {
+        file.close();
+        loadFrame(name);
+        return;
+    }
 
     resets_.resetForLoad();
 
@@ -187,7 +205,49 @@ void FileHandlers::onLoadbuttonClick()
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
+    frames_.forget();
     emit loaded(name);
+}
+
+void FileHandlers::loadFrame(const QString& name)
+{
+    // Everything that can fail comes first, so a frame that cannot be read changes nothing.
+    std::unique_ptr<fits::Frame> frame;
+    std::optional<fits::FrameView> view;
+    std::vector<double> cells;
+    QString reason;
+    try {
+        frame = std::make_unique<fits::Frame>(bytesOfName(name).toStdString());
+        view.emplace(frame->width(), frame->height());
+        cells = frame->cells(view->window());
+    } catch (const fits::InputError& error) {
+        reason = QString::fromStdString(error.what());
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("too large to read in this memory");
+    }
+    if (!reason.isEmpty()) {
+        status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+        return;
+    }
+
+    resets_.resetForLoad();
+    status_.show(QStringLiteral("LOADING"));
+    const bool whole = view->whole();
+    const long long width = frame->width(), height = frame->height();
+    frames_.show(std::move(frame), *view, std::move(cells));
+    closingStep();
+    if (whole)
+        status_.show(QStringLiteral("LOAD OK"));
+    else
+        status_.show(QStringLiteral("LOAD OK - CROPPED"),
+                     QStringLiteral("LOAD OK - CROPPED: the grid shows a %1 x %2 window of the %3 x %4 frame; "
+                                    "Ctrl+arrows move it, Ctrl+minus bins.")
+                         .arg(view->window().columns)
+                         .arg(view->window().rows)
+                         .arg(width)
+                         .arg(height));
+    emit loaded(name);
+    emit frameOpened();
 }
 
 }  // namespace crescent

@@ -15,6 +15,8 @@ class StatusLine;
 
 namespace crescent {
 
+class FrameHandlers;
+
 // What a load resets before it reads, by setting controls as a user would so their own
 // handlers run: the range bars, the colour scheme, the boosts, and the magnification.
 class LoadResets {
@@ -38,7 +40,8 @@ struct FileControls {
 class FileHandlers : public QObject {
     Q_OBJECT
 public:
-    FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets);
+    FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets,
+                 FrameHandlers& frames);
 
     void onDrive1Change();
     void onDir1Change();
@@ -49,14 +52,18 @@ public:
 signals:
     // The file named `name` (as Text1 held it) was read into the image.
     void loaded(const QString& name);
+    // The image came from a FITS frame (after `loaded`): its display range is to be set.
+    void frameOpened();
 
 private:
     void pressLoadbutton();
+    void loadFrame(const QString& name);
 
     FileControls ui;
     StatusLine& status_;
     ImageGrid& imgdata_;
     LoadResets& resets_;
+    FrameHandlers& frames_;
 };
 
 }  // namespace crescent

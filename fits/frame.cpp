@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -9,8 +11,43 @@ namespace crescent::fits {
 namespace {
 
 constexpr double largestCount = 65535;
-// Rows read at once while a frame too large to hold is scanned: about 8 MB of values.
-constexpr long long scanValues = 1LL << 20;
+// Values read from the file at once: small enough to stay in the cache while they are
+// scanned and stored.
+constexpr long long stripValues = 1LL << 16;
+constexpr int cardLength = 80;
+
+// The number a header card `key` holds, if it is there and reads as one.
+std::optional<double> keyValue(const std::string& cards, const char* key)
+{
+    std::string name(key);
+    name.resize(8, ' ');
+    for (size_t at = 0; at + cardLength <= cards.size(); at += cardLength) {
+        if (cards.compare(at, 8, name) != 0 || cards.compare(at + 8, 2, "= ") != 0)
+            continue;
+        char card[cardLength + 1] = {};
+        cards.copy(card, cardLength, at);
+        char value[cardLength + 1] = {}, comment[cardLength + 1] = {};
+        int status = 0;
+        if (fits_parse_value(card, value, comment, &status) != 0)
+            return std::nullopt;
+        for (char& c : value)
+            if (c == 'D' || c == 'd')
+                c = 'E';
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        return end != value ? std::optional(number) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether `value` is a whole number 0..65535: adding 2^52 and taking it away again rounds
+// to a whole number with plain arithmetic, which vectorises where std::trunc does not.
+inline bool isCount(double value)
+{
+    const bool inRange = value >= 0 && value <= largestCount;
+    const double inside = inRange ? value : 0;
+    return inRange && (inside + 0x1p52) - 0x1p52 == inside;
+}
 
 }  // namespace
 
@@ -20,100 +57,173 @@ Frame::Frame(const std::string& path, long long heldPixels) : path_(path)
     width_ = image.width();
     height_ = image.height();
     headerCards_ = image.headerCards();
-    if (width_ <= heldPixels / height_)
-        readHeld(image);
-    else
-        scan(image);
+    read(image, width_ <= heldPixels / height_);
     if (!anyFinite_)
         values_.min = values_.max = 0;
 }
 
-void Frame::readHeld(FitsImage& image)
+void Frame::read(FitsImage& image, bool hold)
 {
-    pixels_.resize(static_cast<size_t>(width_ * height_));
-    image.read(1, 1, width_, 1, height_, pixels_.data());
-    note(pixels_.data(), width_ * height_);
-}
+    const double bscale = keyValue(headerCards_, "BSCALE").value_or(1);
+    const double bzero = keyValue(headerCards_, "BZERO").value_or(0);
+    const int bitpix = image.bitpix();
+    const bool wholeScaling = bscale == std::trunc(bscale) && bzero == std::trunc(bzero);
+    // Integers scaled by whole numbers are whole: then only the span says whether they are counts.
+    wholeScaled_ = bitpix > 0 && wholeScaling;
+    const bool singleExact = (bitpix == 8 || bitpix == 16) ? bscale == 1 && wholeScaling && std::fabs(bzero) <= 0x1p23
+                                                           : bitpix == -32 && bscale == 1 && bzero == 0;
+    const size_t count = size_t(width_ * height_);
+    if (hold && singleExact)
+        floats_ = std::make_unique_for_overwrite<float[]>(count);
+    else if (hold)
+        doubles_ = std::make_unique_for_overwrite<double[]>(count);
 
-void Frame::scan(FitsImage& image)
-{
-    const long long rows = std::clamp(scanValues / width_, 1LL, height_);
+    const long long rows = std::clamp(stripValues / width_, 1LL, height_);
     std::vector<double> strip(static_cast<size_t>(rows * width_));
     for (long long first = 1; first <= height_; first += rows) {
-        const long long count = std::min(rows, height_ - first + 1);
-        image.read(1, 1, width_, first, count, strip.data());
-        note(strip.data(), count * width_);
+        const long long stripRows = std::min(rows, height_ - first + 1);
+        const long long values = stripRows * width_;
+        const size_t at = size_t((first - 1) * width_);
+        if (doubles_) {
+            image.read(1, 1, width_, first, stripRows, doubles_.get() + at);
+            note(doubles_.get() + at, values);
+            continue;
+        }
+        image.read(1, 1, width_, first, stripRows, strip.data());
+        note(strip.data(), values);
+        if (floats_)
+            std::copy_n(strip.data(), values, floats_.get() + at);
     }
+    if (values_.counts && wholeScaled_)
+        values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);
 }
 
 void Frame::note(const double* pixels, long long count)
 {
-    double low = anyFinite_ ? values_.min : std::numeric_limits<double>::infinity();
-    double high = anyFinite_ ? values_.max : -std::numeric_limits<double>::infinity();
-    bool counts = values_.counts;
-    for (long long i = 0; i < count; ++i) {
-        const double value = pixels[i];
-        if (std::isnan(value))
-            continue;
-        counts = counts && value >= 0 && value <= largestCount && value == std::trunc(value);
-        if (std::isinf(value))
-            continue;
-        low = std::min(low, value);
-        high = std::max(high, value);
+    // Blank pixels (NaN) fail every comparison, so they neither move the span nor count.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    bool notCounts = false;
+    bool blank = false;
+    if (wholeScaled_) {
+        for (long long i = 0; i < count; ++i) {
+            const double value = pixels[i];
+            low = value < low ? value : low;
+            high = value > high ? value : high;
+            blank |= value != value;
+        }
+    } else {
+        for (long long i = 0; i < count; ++i) {
+            const double value = pixels[i];
+            low = value < low ? value : low;
+            high = value > high ? value : high;
+            blank |= value != value;
+            notCounts |= value == value && !isCount(value);
+        }
     }
-    values_.counts = counts;
-    anyFinite_ = anyFinite_ || low <= high;
-    values_.min = low;
-    values_.max = high;
+    if (std::isinf(low) || std::isinf(high)) {
+        // Infinities are values but not part of the span the grid is mapped from.
+        low = std::numeric_limits<double>::infinity();
+        high = -low;
+        for (long long i = 0; i < count; ++i) {
+            if (std::isfinite(pixels[i])) {
+                low = std::min(low, pixels[i]);
+                high = std::max(high, pixels[i]);
+            }
+        }
+    }
+    anyBlank_ = anyBlank_ || blank;
+    values_.counts = values_.counts && !notCounts;
+    if (low <= high) {
+        values_.min = anyFinite_ ? std::min(values_.min, low) : low;
+        values_.max = anyFinite_ ? std::max(values_.max, high) : high;
+        anyFinite_ = true;
+    }
 }
 
 std::vector<double> Frame::cells(const Window& window) const
 {
-    if (held())
-        return heldCells(window);
+    if (floats_)
+        return heldCells(floats_.get(), window);
+    if (doubles_)
+        return heldCells(doubles_.get(), window);
     FitsImage image(path_, std::nullopt);
     if (image.width() != width_ || image.height() != height_)
         throw InputError("has changed since it was opened");
     return readWindow(image, 1, window);
 }
 
-std::vector<double> Frame::heldCells(const Window& window) const
+template <typename Value>
+std::vector<double> Frame::heldCells(const Value* pixels, const Window& window) const
 {
+    const auto rowOf = [&](long long row) { return pixels + (row - 1) * width_ + (window.left - 1); };
     const long long bin = window.bin;
     std::vector<double> cells(static_cast<size_t>(window.columns * window.rows));
     double* cell = cells.data();
     if (bin == 1) {
         for (long long row = 0; row < window.rows; ++row, cell += window.columns)
-            std::copy_n(heldRow(window.bottom + row) + (window.left - 1), window.columns, cell);
+            std::copy_n(rowOf(window.bottom + row), window.columns, cell);
         return cells;
     }
-    // Summed in crescent-fits2dat's order, pixel row by pixel row, so the means are its own.
-    std::vector<double> sums(static_cast<size_t>(window.columns));
-    std::vector<long long> counted(static_cast<size_t>(window.columns));
+    // Each pixel column of a row of blocks summed down the block first, a pass the compiler
+    // vectorises; then the columns of each block. Whole values sum exactly in any order.
+    const long long span = window.pixelColumns();
+    std::vector<double> sums(static_cast<size_t>(span)), counted(static_cast<size_t>(span));
     for (long long row = 0; row < window.rows; ++row, cell += window.columns) {
         std::fill(sums.begin(), sums.end(), 0.0);
-        std::fill(counted.begin(), counted.end(), 0);
+        std::fill(counted.begin(), counted.end(), 0.0);
         for (long long y = 0; y < bin; ++y) {
-            const double* pixel = heldRow(window.bottom + row * bin + y) + (window.left - 1);
-            for (long long column = 0; column < window.columns; ++column) {
-                double sum = sums[size_t(column)];
-                long long count = counted[size_t(column)];
-                for (long long x = 0; x < bin; ++x, ++pixel) {
-                    if (!std::isnan(*pixel)) {
-                        sum += *pixel;
-                        ++count;
-                    }
+            const Value* pixel = rowOf(window.bottom + row * bin + y);
+            if (anyBlank_) {
+                for (long long x = 0; x < span; ++x) {
+                    const double value = double(pixel[x]);
+                    const bool counts = value == value;  // NaN is blank
+                    sums[size_t(x)] += counts ? value : 0;
+                    counted[size_t(x)] += counts ? 1 : 0;
                 }
-                sums[size_t(column)] = sum;
-                counted[size_t(column)] = count;
+            } else {
+                for (long long x = 0; x < span; ++x)
+                    sums[size_t(x)] += double(pixel[x]);
             }
         }
         for (long long column = 0; column < window.columns; ++column) {
-            const size_t at = size_t(column);
-            cell[column] = counted[at] == 0 ? NAN : sums[at] / double(counted[at]);
+            double sum = 0, count = anyBlank_ ? 0 : double(bin * bin);
+            for (long long x = column * bin; x < (column + 1) * bin; ++x) {
+                sum += sums[size_t(x)];
+                count += anyBlank_ ? counted[size_t(x)] : 0;
+            }
+            cell[column] = count == 0 ? NAN : sum / count;
         }
     }
     return cells;
+}
+
+double Frame::cellValue(const Window& window, long long column, long long row, const std::vector<double>& cells) const
+{
+    const long long left = window.left + column * window.bin, bottom = window.bottom + row * window.bin;
+    if (floats_)
+        return blockMean(floats_.get(), left, bottom, window.bin);
+    if (doubles_)
+        return blockMean(doubles_.get(), left, bottom, window.bin);
+    return cells[size_t(row * window.columns + column)];
+}
+
+template <typename Value>
+double Frame::blockMean(const Value* pixels, long long left, long long bottom, long long bin) const
+{
+    // Pixel row by pixel row, as crescent-fits2dat sums a block.
+    double sum = 0;
+    long long count = 0;
+    for (long long y = bottom; y < bottom + bin; ++y) {
+        const Value* pixel = pixels + (y - 1) * width_ + (left - 1);
+        for (long long x = 0; x < bin; ++x) {
+            if (!std::isnan(pixel[x])) {
+                sum += double(pixel[x]);
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? NAN : sum / double(count);
 }
 
 }  // namespace crescent::fits

@@ -5,6 +5,7 @@
 
 #include "fits/window.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,29 +28,40 @@ public:
 
     long long width() const { return width_; }
     long long height() const { return height_; }
-    bool held() const { return !pixels_.empty(); }
+    bool held() const { return floats_ || doubles_; }
     const ValueSpan& values() const { return values_; }
     const std::string& headerCards() const { return headerCards_; }
 
     // The window's cells as readWindow gives them: bottom row first, each the mean of its
     // block's pixels that are not blank, NaN when all are. Throws InputError when a frame
-    // not held can no longer be read.
+    // not held can no longer be read. A held frame sums in the order that is quickest, so a
+    // mean of fractions may differ from crescent-fits2dat's in its last bit.
     std::vector<double> cells(const Window& window) const;
 
+    // One cell of the window exactly as crescent-fits2dat averages it, for a held frame;
+    // for another, the cell of `cells`.
+    double cellValue(const Window& window, long long column, long long row, const std::vector<double>& cells) const;
+
 private:
-    void readHeld(FitsImage& image);
-    void scan(FitsImage& image);
+    void read(FitsImage& image, bool hold);
     void note(const double* pixels, long long count);
-    const double* heldRow(long long row) const { return pixels_.data() + (row - 1) * width_; }
-    std::vector<double> heldCells(const Window& window) const;
+    template <typename Value>
+    std::vector<double> heldCells(const Value* pixels, const Window& window) const;
+    template <typename Value>
+    double blockMean(const Value* pixels, long long left, long long bottom, long long bin) const;
 
     std::string path_;
     long long width_ = 0;
     long long height_ = 0;
     ValueSpan values_;
     bool anyFinite_ = false;
+    bool wholeScaled_ = false;  // integer pixels scaled by whole numbers
+    bool anyBlank_ = false;
     std::string headerCards_;
-    std::vector<double> pixels_;  // bottom row first; empty when read from the file each time
+    // The pixels, bottom row first, when held: in single precision where that holds every
+    // value exactly (8- and 16-bit counts, unscaled floats), which halves what is paged in.
+    std::unique_ptr<float[]> floats_;
+    std::unique_ptr<double[]> doubles_;
 };
 
 }  // namespace crescent::fits

@@ -149,7 +149,7 @@ void FrameHandlers::showPointerText()
         && pointer_->second <= lastRow) {
         const auto point = view_->pointAt(roundHalfEven<int>(pointer_->first), roundHalfEven<int>(pointer_->second));
         if (point) {
-            const double value = cells_[size_t(point->row * view_->window().columns + point->column)];
+            const double value = frame_->cellValue(view_->window(), point->column, point->row, cells_);
             text = QString::fromStdString(fits::pointerText(*point, value, *sky_));
         }
     }

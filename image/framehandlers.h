@@ -72,7 +72,7 @@ private:
     std::unique_ptr<fits::Frame> frame_;
     std::optional<fits::FrameView> view_;
     std::unique_ptr<fits::SkyCoordinates> sky_;
-    std::vector<double> cells_;  // the window's FITS values, bottom row first
+    std::vector<double> cells_;  // the window's cells, bottom row first
     std::optional<std::pair<double, double>> pointer_;  // where the pointer is over Picture1
     QString pointerText_;
     int wheelAngle_ = 0;  // eighths of a degree not yet a whole notch

@@ -276,12 +276,16 @@ void tst_Frame::heldFrameMeansAreTheConverters_data()
     QTest::newRow("16-bit with BLANK, bin 2 panned") << 16 << "-rU";
     QTest::newRow("float with NaN, bin 4") << -32 << "--";
     QTest::newRow("float with NaN, bin 8, whole") << -32 << "---";
+    QTest::newRow("32-bit with BLANK, bin 4 (held in double)") << 32 << "--";
+    QTest::newRow("double with NaN, bin 2 panned (held in double)") << -64 << "-dL";
 }
 
 void tst_Frame::heldFrameMeansAreTheConverters()
 {
-    // A frame too large to hold is read through crescent-fits2dat's own window reading;
-    // one held in memory must give the very same block means, blanks skipped.
+    // A frame too large to hold is read through crescent-fits2dat's own window reading. One
+    // held in memory gives the same block means, blanks skipped: exactly for whole values,
+    // within rounding for fractions (of values up to 1000), and exactly again for the cell
+    // the caption reads.
     QFETCH(int, bitpix);
     QFETCH(QString, steps);
     FitsFrame fits = frameOf(bitpix, 1500, 900, [bitpix](long x, long y) {
@@ -302,10 +306,20 @@ void tst_Frame::heldFrameMeansAreTheConverters()
     QCOMPARE(held.values().counts, reread.values().counts);
     FrameView view(held.width(), held.height());
     runSteps(view, steps);
-    const std::vector<double> a = held.cells(view.window()), b = reread.cells(view.window());
+    const Window& window = view.window();
+    const std::vector<double> a = held.cells(window), b = reread.cells(window);
     QCOMPARE(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        QVERIFY2(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])), qPrintable(QString::number(i)));
+    for (long long row = 0; row < window.rows; ++row) {
+        for (long long column = 0; column < window.columns; ++column) {
+            const size_t i = size_t(row * window.columns + column);
+            const QByteArray where = QByteArray::number(column) + "," + QByteArray::number(row);
+            QVERIFY2(std::isnan(a[i]) == std::isnan(b[i]), where.constData());
+            if (std::isnan(b[i]))
+                continue;
+            QVERIFY2(bitpix > 0 ? a[i] == b[i] : std::abs(a[i] - b[i]) <= 1e-9, where.constData());
+            QVERIFY2(held.cellValue(window, column, row, a) == b[i], where.constData());
+        }
+    }
 }
 
 void tst_Frame::gridValues_data()

@@ -78,21 +78,22 @@ void Frame::read(FitsImage& image, bool hold)
     else if (hold)
         doubles_ = std::make_unique_for_overwrite<double[]>(count);
 
-    const long long rows = std::clamp(stripValues / width_, 1LL, height_);
-    std::vector<double> strip(static_cast<size_t>(rows * width_));
+    // Whole rows at a time, or parts of one row where a row alone is longer than a strip.
+    const long long columns = std::min(width_, stripValues);
+    const long long rows = columns < width_ ? 1 : std::clamp(stripValues / width_, 1LL, height_);
+    std::vector<double> strip(static_cast<size_t>(rows * columns));
     for (long long first = 1; first <= height_; first += rows) {
-        const long long stripRows = std::min(rows, height_ - first + 1);
-        const long long values = stripRows * width_;
-        const size_t at = size_t((first - 1) * width_);
-        if (doubles_) {
-            image.read(1, 1, width_, first, stripRows, doubles_.get() + at);
-            note(doubles_.get() + at, values);
-            continue;
+        for (long long firstColumn = 1; firstColumn <= width_; firstColumn += columns) {
+            const long long stripRows = std::min(rows, height_ - first + 1);
+            const long long stripColumns = std::min(columns, width_ - firstColumn + 1);
+            const long long values = stripRows * stripColumns;
+            const size_t at = size_t((first - 1) * width_ + (firstColumn - 1));
+            double* into = doubles_ ? doubles_.get() + at : strip.data();
+            image.read(1, firstColumn, stripColumns, first, stripRows, into);
+            note(into, values);
+            if (floats_)
+                std::copy_n(strip.data(), values, floats_.get() + at);
         }
-        image.read(1, 1, width_, first, stripRows, strip.data());
-        note(strip.data(), values);
-        if (floats_)
-            std::copy_n(strip.data(), values, floats_.get() + at);
     }
     if (values_.counts && wholeScaled_)
         values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
@@ -223,6 +224,8 @@ void FileHandlers::loadFrame(const QString& name)
     } catch (const fits::InputError& error) {
         reason = QString::fromStdString(error.what());
     } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("too large to read in this memory");
+    } catch (const std::length_error&) {
         reason = QStringLiteral("too large to read in this memory");
     }
     if (!reason.isEmpty()) {

@@ -151,6 +151,7 @@ void tst_Frame::windowAfterOpen_data()
     QTest::newRow("exactly the grid") << 375 << 242 << 1LL << 1LL << 375LL << 242LL;
     QTest::newRow("smaller") << 200 << 100 << 1LL << 1LL << 200LL << 100LL;
     QTest::newRow("wide and low") << 900 << 40 << 263LL << 1LL << 375LL << 40LL;
+    QTest::newRow("rows longer than a read strip") << 70000 << 3 << 34813LL << 1LL << 375LL << 3LL;
 }
 
 void tst_Frame::windowAfterOpen()

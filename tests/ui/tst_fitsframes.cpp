@@ -147,6 +147,15 @@ void tst_FitsFrames::unreadableFrameKeepsTheImage_data()
     const QByteArray card = QByteArray("SIMPLE  =                    T").leftJustified(80, ' ');
     QTest::newRow("one header card") << card << "";
     QTest::newRow("a header and noise") << card + QByteArray(2800, '\x7f') << "";
+    const auto cards = [](const QList<QByteArray>& lines) {
+        QByteArray header;
+        for (const QByteArray& line : lines)
+            header += line.leftJustified(80, ' ');
+        return header.leftJustified(2880, ' ');
+    };
+    QTest::newRow("a terabyte row with no data") << cards({card, "BITPIX  =                   16",
+        "NAXIS   =                    2", "NAXIS1  =        1099511627776", "NAXIS2  =                    1", "END"})
+        << "";
     QTest::newRow("gzip bytes that are not FITS") << QByteArray("\x1f\x8b\x08\x00garbage", 12) << "";
     QTest::newRow("no image data") << QByteArray() << "no data";
     QTest::newRow("data cut short") << QByteArray() << "cut short";

@@ -130,6 +130,7 @@ private slots:
     void referenceSystemNamed();
     void sexagesimalCarries_data();
     void sexagesimalCarries();
+    void cubeGivesItsFirstPlane();
     void unreadableFrames_data();
     void unreadableFrames();
 
@@ -580,6 +581,46 @@ void tst_Frame::sexagesimalCarries()
     QFETCH(QString, declination);
     QCOMPARE(QString::fromStdString(hoursText(degrees)), hours);
     QCOMPARE(QString::fromStdString(degreesText(degrees)), declination);
+}
+
+void tst_Frame::cubeGivesItsFirstPlane()
+{
+    // Three planes of 4 x 2, each value 100 x plane + the pixel's place; a celestial WCS on
+    // the first two axes of the three.
+    const QString path = dir_.filePath(QStringLiteral("cube.fits"));
+    fitsfile* file = nullptr;
+    int status = 0;
+    QFile::remove(path);
+    fits_create_file(&file, QFile::encodeName(path).constData(), &status);
+    long axes[] = {4, 2, 3};
+    fits_create_img(file, -32, 3, axes, &status);
+    std::vector<float> values;
+    for (int plane = 1; plane <= 3; ++plane)
+        for (int i = 0; i < 8; ++i)
+            values.push_back(float(100 * plane + i));
+    long first[] = {1, 1, 1};
+    fits_write_pix(file, TFLOAT, first, LONGLONG(values.size()), values.data(), &status);
+    for (const auto& [key, text] : {std::pair{"CTYPE1", "RA---TAN"}, {"CTYPE2", "DEC--TAN"}, {"CTYPE3", "FREQ"}})
+        fits_write_key(file, TSTRING, key, const_cast<char*>(text), nullptr, &status);
+    double crval1 = 15, crval2 = 30, crpix = 1, cdelt = 1e-3;
+    fits_write_key(file, TDOUBLE, "CRVAL1", &crval1, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRVAL2", &crval2, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRPIX1", &crpix, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRPIX2", &crpix, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CDELT1", &cdelt, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CDELT2", &cdelt, nullptr, &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame frame(path.toStdString());
+    QCOMPARE(frame.width(), 4LL);
+    QCOMPARE(frame.height(), 2LL);
+    const FrameView view(4, 2);
+    QCOMPARE(frame.cells(view.window()), (std::vector<double>{100, 101, 102, 103, 104, 105, 106, 107}));
+    const SkyCoordinates sky(frame.headerCards());
+    const auto text = sky.textAt(1, 1);
+    QVERIFY(text);
+    QCOMPARE(QString::fromStdString(*text), QStringLiteral("RA 01:00:00.00 Dec +30:00:00.0"));
 }
 
 void tst_Frame::unreadableFrames_data()

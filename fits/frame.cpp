@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace crescent::fits {
 namespace {
@@ -72,11 +74,17 @@ void Frame::read(FitsImage& image, bool hold)
     wholeScaled_ = bitpix > 0 && wholeScaling;
     const bool singleExact = (bitpix == 8 || bitpix == 16) ? bscale == 1 && wholeScaling && std::fabs(bzero) <= 0x1p23
                                                            : bitpix == -32 && bscale == 1 && bzero == 0;
+    // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
+    const bool storedExact = bitpix == 16 && bscale == 1 && wholeScaling && !keyValue(headerCards_, "BLANK");
     const size_t count = size_t(width_ * height_);
-    if (hold && singleExact)
+    if (hold && storedExact) {
+        shorts_ = std::make_unique_for_overwrite<std::int16_t[]>(count);
+        offset_ = bzero;
+    } else if (hold && singleExact) {
         floats_ = std::make_unique_for_overwrite<float[]>(count);
-    else if (hold)
+    } else if (hold) {
         doubles_ = std::make_unique_for_overwrite<double[]>(count);
+    }
 
     // Whole rows at a time, or parts of one row where a row alone is longer than a strip.
     const long long columns = std::min(width_, stripValues);
@@ -93,6 +101,11 @@ void Frame::read(FitsImage& image, bool hold)
             note(into, values);
             if (floats_)
                 std::copy_n(strip.data(), values, floats_.get() + at);
+            if (shorts_) {
+                std::int16_t* stored = shorts_.get() + at;
+                for (long long i = 0; i < values; ++i)
+                    stored[i] = static_cast<std::int16_t>(strip[size_t(i)] - offset_);
+            }
         }
     }
     if (values_.counts && wholeScaled_)
@@ -144,6 +157,8 @@ void Frame::note(const double* pixels, long long count)
 
 std::vector<double> Frame::cells(const Window& window) const
 {
+    if (shorts_)
+        return heldCells(shorts_.get(), window);
     if (floats_)
         return heldCells(floats_.get(), window);
     if (doubles_)
@@ -162,38 +177,45 @@ std::vector<double> Frame::heldCells(const Value* pixels, const Window& window) 
     std::vector<double> cells(static_cast<size_t>(window.columns * window.rows));
     double* cell = cells.data();
     if (bin == 1) {
-        for (long long row = 0; row < window.rows; ++row, cell += window.columns)
-            std::copy_n(rowOf(window.bottom + row), window.columns, cell);
+        for (long long row = 0; row < window.rows; ++row, cell += window.columns) {
+            const Value* pixel = rowOf(window.bottom + row);
+            for (long long x = 0; x < window.columns; ++x)
+                cell[x] = double(pixel[x]) + offset_;
+        }
         return cells;
     }
     // Each pixel column of a row of blocks summed down the block first, a pass the compiler
-    // vectorises; then the columns of each block. Whole values sum exactly in any order.
+    // vectorises; then the columns of each block. Whole values sum exactly in any order;
+    // stored 16-bit values sum as integers, their offset added once a block.
+    using Sum = std::conditional_t<std::is_integral_v<Value>, std::int64_t, double>;
     const long long span = window.pixelColumns();
-    std::vector<double> sums(static_cast<size_t>(span)), counted(static_cast<size_t>(span));
+    std::vector<Sum> sums(static_cast<size_t>(span));
+    std::vector<double> counted(static_cast<size_t>(anyBlank_ ? span : 0));
     for (long long row = 0; row < window.rows; ++row, cell += window.columns) {
-        std::fill(sums.begin(), sums.end(), 0.0);
+        std::fill(sums.begin(), sums.end(), Sum(0));
         std::fill(counted.begin(), counted.end(), 0.0);
         for (long long y = 0; y < bin; ++y) {
             const Value* pixel = rowOf(window.bottom + row * bin + y);
             if (anyBlank_) {
                 for (long long x = 0; x < span; ++x) {
-                    const double value = double(pixel[x]);
+                    const double value = double(pixel[x]) + offset_;
                     const bool counts = value == value;  // NaN is blank
-                    sums[size_t(x)] += counts ? value : 0;
+                    sums[size_t(x)] += counts ? Sum(value) : Sum(0);
                     counted[size_t(x)] += counts ? 1 : 0;
                 }
             } else {
                 for (long long x = 0; x < span; ++x)
-                    sums[size_t(x)] += double(pixel[x]);
+                    sums[size_t(x)] += Sum(pixel[x]);
             }
         }
         for (long long column = 0; column < window.columns; ++column) {
-            double sum = 0, count = anyBlank_ ? 0 : double(bin * bin);
+            Sum sum = 0;
+            double count = anyBlank_ ? 0 : double(bin * bin);
             for (long long x = column * bin; x < (column + 1) * bin; ++x) {
                 sum += sums[size_t(x)];
                 count += anyBlank_ ? counted[size_t(x)] : 0;
             }
-            cell[column] = count == 0 ? NAN : sum / count;
+            cell[column] = count == 0 ? NAN : (double(sum) + count * offset_) / count;
         }
     }
     return cells;
@@ -202,6 +224,8 @@ std::vector<double> Frame::heldCells(const Value* pixels, const Window& window) 
 double Frame::cellValue(const Window& window, long long column, long long row, const std::vector<double>& cells) const
 {
     const long long left = window.left + column * window.bin, bottom = window.bottom + row * window.bin;
+    if (shorts_)
+        return blockMean(shorts_.get(), left, bottom, window.bin);
     if (floats_)
         return blockMean(floats_.get(), left, bottom, window.bin);
     if (doubles_)
@@ -218,8 +242,9 @@ double Frame::blockMean(const Value* pixels, long long left, long long bottom, l
     for (long long y = bottom; y < bottom + bin; ++y) {
         const Value* pixel = pixels + (y - 1) * width_ + (left - 1);
         for (long long x = 0; x < bin; ++x) {
-            if (!std::isnan(pixel[x])) {
-                sum += double(pixel[x]);
+            const double value = double(pixel[x]) + offset_;
+            if (!std::isnan(value)) {
+                sum += value;
                 ++count;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "fits/window.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
 
     long long width() const { return width_; }
     long long height() const { return height_; }
-    bool held() const { return floats_ || doubles_; }
+    bool held() const { return shorts_ || floats_ || doubles_; }
     const ValueSpan& values() const { return values_; }
     const std::string& headerCards() const { return headerCards_; }
 
@@ -58,10 +59,14 @@ private:
     bool wholeScaled_ = false;  // integer pixels scaled by whole numbers
     bool anyBlank_ = false;
     std::string headerCards_;
-    // The pixels, bottom row first, when held: in single precision where that holds every
-    // value exactly (8- and 16-bit counts, unscaled floats), which halves what is paged in.
+    // The pixels, bottom row first, when held, in the smallest type that holds every value
+    // exactly, which is most of what opening a large frame costs: a 16-bit frame without
+    // BLANK as its stored values (each value less `offset_`, its BZERO), 8- and 16-bit
+    // counts and unscaled floats in single precision, any other in double precision.
+    std::unique_ptr<std::int16_t[]> shorts_;
     std::unique_ptr<float[]> floats_;
     std::unique_ptr<double[]> doubles_;
+    double offset_ = 0;
 };
 
 }  // namespace crescent::fits

@@ -273,13 +273,15 @@ void tst_Frame::mostBin()
 void tst_Frame::heldFrameMeansAreTheConverters_data()
 {
     QTest::addColumn<int>("bitpix");
+    QTest::addColumn<bool>("blankKey");  // integer frames: -999 is BLANK, or a value like any other
     QTest::addColumn<QString>("steps");
-    QTest::newRow("16-bit with BLANK, unbinned") << 16 << "";
-    QTest::newRow("16-bit with BLANK, bin 2 panned") << 16 << "-rU";
-    QTest::newRow("float with NaN, bin 4") << -32 << "--";
-    QTest::newRow("float with NaN, bin 8, whole") << -32 << "---";
-    QTest::newRow("32-bit with BLANK, bin 4 (held in double)") << 32 << "--";
-    QTest::newRow("double with NaN, bin 2 panned (held in double)") << -64 << "-dL";
+    QTest::newRow("16-bit without BLANK, bin 4 (held as stored)") << 16 << false << "--";
+    QTest::newRow("16-bit with BLANK, unbinned") << 16 << true << "";
+    QTest::newRow("16-bit with BLANK, bin 2 panned") << 16 << true << "-rU";
+    QTest::newRow("float with NaN, bin 4") << -32 << false << "--";
+    QTest::newRow("float with NaN, bin 8, whole") << -32 << false << "---";
+    QTest::newRow("32-bit with BLANK, bin 4 (held in double)") << 32 << true << "--";
+    QTest::newRow("double with NaN, bin 2 panned (held in double)") << -64 << false << "-dL";
 }
 
 void tst_Frame::heldFrameMeansAreTheConverters()
@@ -289,13 +291,14 @@ void tst_Frame::heldFrameMeansAreTheConverters()
     // within rounding for fractions (of values up to 1000), and exactly again for the cell
     // the caption reads.
     QFETCH(int, bitpix);
+    QFETCH(bool, blankKey);
     QFETCH(QString, steps);
     FitsFrame fits = frameOf(bitpix, 1500, 900, [bitpix](long x, long y) {
         if ((x * 7 + y * 3) % 11 == 0)
             return bitpix > 0 ? -999.0 : blank;
         return bitpix > 0 ? double((x * 37 + y * 101) % 30000) : std::sin(double(x)) * 1e3 + double(y) / 7;
     });
-    if (bitpix > 0)
+    if (bitpix > 0 && blankKey)
         fits.keys.push_back({"BLANK", -999LL});
     const QString path = dir_.filePath(QStringLiteral("means.fits"));
     QVERIFY(writeFitsFrame(path, fits));

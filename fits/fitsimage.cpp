@@ -130,7 +130,8 @@ std::string FitsImage::headerCards()
 {
     char* cards = nullptr;
     int count = 0;
-    if (fits_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
+    // A tile-compressed image's header as the image's own, not its table's.
+    if (fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
         fail("cannot read the header of HDU " + std::to_string(hdu_));
     std::string text(cards, static_cast<size_t>(count) * 80);
     int freeStatus = 0;

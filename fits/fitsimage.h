@@ -37,7 +37,8 @@ public:
     void read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
         double* values);
 
-    // The current HDU's header, as 80-character cards without the END card.
+    // The current HDU's header, as 80-character cards without the END card; a tile-compressed
+    // image's as the image's own.
     std::string headerCards();
 
 private:

@@ -99,6 +99,8 @@ void Frame::read(FitsImage& image, bool hold)
             double* into = doubles_ ? doubles_.get() + at : strip.data();
             image.read(1, firstColumn, stripColumns, first, stripRows, into);
             note(into, values);
+            if (shorts_ && anyBlank_)
+                holdInSingle(at);
             if (floats_)
                 std::copy_n(strip.data(), values, floats_.get() + at);
             if (shorts_) {
@@ -110,6 +112,17 @@ void Frame::read(FitsImage& image, bool hold)
     }
     if (values_.counts && wholeScaled_)
         values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);
+}
+
+void Frame::holdInSingle(size_t stored)
+{
+    // Blank pixels after all (a compressed image's null value, say): what is stored so far
+    // moves to single precision, which holds any 16-bit value with its BZERO exactly.
+    floats_ = std::make_unique_for_overwrite<float[]>(size_t(width_ * height_));
+    for (size_t i = 0; i < stored; ++i)
+        floats_[i] = static_cast<float>(double(shorts_[i]) + offset_);
+    shorts_.reset();
+    offset_ = 0;
 }
 
 void Frame::note(const double* pixels, long long count)

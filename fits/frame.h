@@ -46,6 +46,7 @@ public:
 private:
     void read(FitsImage& image, bool hold);
     void note(const double* pixels, long long count);
+    void holdInSingle(size_t stored);
     template <typename Value>
     std::vector<double> heldCells(const Value* pixels, const Window& window) const;
     template <typename Value>

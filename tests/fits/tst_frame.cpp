@@ -131,6 +131,7 @@ private slots:
     void sexagesimalCarries_data();
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
+    void compressedNullsWithoutBlank();
     void unreadableFrames_data();
     void unreadableFrames();
 
@@ -624,6 +625,41 @@ void tst_Frame::cubeGivesItsFirstPlane()
     const auto text = sky.textAt(1, 1);
     QVERIFY(text);
     QCOMPARE(QString::fromStdString(*text), QStringLiteral("RA 01:00:00.00 Dec +30:00:00.0"));
+}
+
+void tst_Frame::compressedNullsWithoutBlank()
+{
+    // A tile-compressed 16-bit image whose nulls are named by ZBLANK alone: its header shows
+    // no BLANK, yet blank pixels come, and every other value must survive.
+    const QString path = dir_.filePath(QStringLiteral("zblank.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress R]").constData(), &status);
+    long axes[] = {40, 30};
+    fits_create_img(file, SHORT_IMG, 2, axes, &status);
+    long long blankValue = -999;
+    fits_write_key(file, TLONGLONG, "BLANK", &blankValue, nullptr, &status);
+    std::vector<short> stored(1200);
+    for (int i = 0; i < 1200; ++i)
+        stored[size_t(i)] = short(i % 7 == 3 ? -999 : i);
+    fits_write_img(file, TSHORT, 1, LONGLONG(stored.size()), stored.data(), &status);
+    fits_delete_key(file, "BLANK", &status);
+    fits_write_key(file, TLONGLONG, "ZBLANK", &blankValue, nullptr, &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame frame(path.toStdString());
+    QVERIFY(frame.held());
+    QVERIFY(frame.headerCards().find("BLANK   =") == std::string::npos);
+    const FrameView view(40, 30);
+    const std::vector<double> cells = frame.cells(view.window());
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 7 == 3)
+            QVERIFY(std::isnan(cells[size_t(i)]));
+        else
+            QCOMPARE(cells[size_t(i)], double(i));
+    }
 }
 
 void tst_Frame::unreadableFrames_data()

@@ -229,7 +229,8 @@ void FileHandlers::loadFrame(const QString& name)
         reason = QStringLiteral("too large to read in this memory");
     }
     if (!reason.isEmpty()) {
-        status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+        status_.show(QStringLiteral("CANNOT READ FITS"),
+                     QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
         return;
     }
 

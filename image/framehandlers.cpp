@@ -159,14 +159,14 @@ void FrameHandlers::showPointerText()
     }
 }
 
-void FrameHandlers::wheel(int notches, Qt::KeyboardModifiers modifiers)
+void FrameHandlers::wheel(int notches, Qt::KeyboardModifiers modifiers, bool sideways)
 {
-    // Forward (away from the user) shows what lies above, or to the left with Shift, and
-    // bins in with Ctrl, as a wheel zooms in.
+    // Forward (away from the user) shows what lies above, or to the left with Shift or a
+    // sideways turn, and bins in with Ctrl, as a wheel zooms in.
     if (modifiers & Qt::ControlModifier) {
         for (int i = 0; i < std::abs(notches); ++i)
             notches > 0 ? binIn() : binOut();
-    } else if (modifiers & Qt::ShiftModifier) {
+    } else if ((modifiers & Qt::ShiftModifier) || sideways) {
         pan(-notches * quarterColumns, 0);
     } else {
         pan(0, notches * quarterRows);
@@ -179,13 +179,14 @@ bool FrameHandlers::eventFilter(QObject* watched, QEvent* event)
         onPicture1Leave();
     if (watched == &picture_ && event->type() == QEvent::Wheel && frame_) {
         auto* wheelEvent = static_cast<QWheelEvent*>(event);
-        // Some platforms turn Shift+wheel into a sideways turn.
+        // Some platforms turn Shift+wheel into a sideways turn; a tilt wheel turns sideways.
         const QPoint angle = wheelEvent->angleDelta();
-        wheelAngle_ += angle.y() != 0 ? angle.y() : angle.x();
+        const bool sideways = angle.y() == 0;
+        wheelAngle_ += sideways ? angle.x() : angle.y();
         const int notches = wheelAngle_ / notchAngle;
         wheelAngle_ -= notches * notchAngle;
         if (notches != 0)
-            wheel(notches, wheelEvent->modifiers());
+            wheel(notches, wheelEvent->modifiers(), sideways);
         return true;
     }
     return QObject::eventFilter(watched, event);

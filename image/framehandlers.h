@@ -63,7 +63,7 @@ private:
     void step(const std::function<bool(fits::FrameView&)>& move);
     void fill();
     void showPointerText();
-    void wheel(int notches, Qt::KeyboardModifiers modifiers);
+    void wheel(int notches, Qt::KeyboardModifiers modifiers, bool sideways);
 
     PictureSurface& picture_;
     StatusLine& status_;

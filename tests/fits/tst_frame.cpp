@@ -22,6 +22,7 @@ using namespace crescent::fits;
 namespace {
 
 constexpr double blank = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // A value naming its pixel: 10000 x + y.
 double named(long x, long y) { return double(x) * 10000 + double(y); }
@@ -365,7 +366,7 @@ void tst_Frame::gridValues_data()
     QTest::newRow("all blank") << -32 << std::vector<double>(6, blank) << 1.0 << 0.0 << true
         << std::vector<double>{0, 0, 0, 0, 0, 0};
     QTest::newRow("infinities at the ends") << -32
-        << std::vector<double>{-std::numeric_limits<double>::infinity(), 1, 2, 3, 5, std::numeric_limits<double>::infinity()}
+        << std::vector<double>{-infinity, 1, 2, 3, 5, infinity}
         << 1.0 << 0.0 << false << std::vector<double>{mapped(3, 1, 5), 65535, 65535, 0, 0, mapped(2, 1, 5)};
 }
 
@@ -534,7 +535,8 @@ void tst_Frame::referenceSystemNamed_data()
     QTest::newRow("EQUINOX 2000 alone: FK5") << equatorial({{"EQUINOX", 2000.0}}) << at;
     QTest::newRow("FK4 B1950") << equatorial({{"RADESYS", std::string("FK4")}, {"EQUINOX", 1950.0}})
                                << at + QStringLiteral(" (FK4 B1950)");
-    QTest::newRow("EQUINOX 1950 alone: FK4") << equatorial({{"EQUINOX", 1950.0}}) << at + QStringLiteral(" (FK4 B1950)");
+    QTest::newRow("EQUINOX 1950 alone: FK4") << equatorial({{"EQUINOX", 1950.0}})
+                                             << at + QStringLiteral(" (FK4 B1950)");
     QTest::newRow("FK5 J1975") << equatorial({{"RADESYS", std::string("FK5")}, {"EQUINOX", 1975.0}})
                                << at + QStringLiteral(" (FK5 J1975)");
     QTest::newRow("galactic") << std::vector<FitsKey>{{"CTYPE1", std::string("GLON-CAR")},

@@ -66,11 +66,11 @@ void verifySettingsKept(WindowFixture& f)
     QCOMPARE(f.ui().Dboost->value(), 30);
 }
 
-void turnWheel(PictureSurface& picture, int angle, Qt::KeyboardModifiers modifiers)
+void turnWheel(PictureSurface& picture, int angle, Qt::KeyboardModifiers modifiers, bool sideways = false)
 {
     const QPointF at(10, 10);
-    QWheelEvent event(at, picture.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, picture.mapToGlobal(at), QPoint(), sideways ? QPoint(angle, 0) : QPoint(0, angle),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&picture, &event);
 }
 
@@ -258,29 +258,32 @@ void tst_FitsFrames::wheelPansAndBins_data()
 {
     QTest::addColumn<int>("angle");  // eighths of a degree, 120 a notch, forward positive
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("sideways");
     QTest::addColumn<qlonglong>("left");
     QTest::addColumn<qlonglong>("bottom");
     QTest::addColumn<qlonglong>("bin");
-    QTest::newRow("forward: up 60 rows") << 120 << int(Qt::NoModifier) << 313LL << 240LL << 1LL;
-    QTest::newRow("back two notches: down 120 rows") << -240 << int(Qt::NoModifier) << 313LL << 60LL << 1LL;
-    QTest::newRow("half a notch does nothing yet") << 60 << int(Qt::NoModifier) << 313LL << 180LL << 1LL;
-    QTest::newRow("Shift, back: right 93 columns") << -120 << int(Qt::ShiftModifier) << 406LL << 180LL << 1LL;
-    QTest::newRow("Shift, forward: left 93 columns") << 120 << int(Qt::ShiftModifier) << 220LL << 180LL << 1LL;
-    QTest::newRow("Ctrl, back: bin out") << -120 << int(Qt::ControlModifier) << 125LL << 59LL << 2LL;
-    QTest::newRow("Ctrl, forward at 1: nothing") << 120 << int(Qt::ControlModifier) << 313LL << 180LL << 1LL;
+    QTest::newRow("forward: up 60 rows") << 120 << int(Qt::NoModifier) << false << 313LL << 240LL << 1LL;
+    QTest::newRow("back two notches: down 120 rows") << -240 << int(Qt::NoModifier) << false << 313LL << 60LL << 1LL;
+    QTest::newRow("half a notch does nothing yet") << 60 << int(Qt::NoModifier) << false << 313LL << 180LL << 1LL;
+    QTest::newRow("Shift, back: right 93 columns") << -120 << int(Qt::ShiftModifier) << false << 406LL << 180LL << 1LL;
+    QTest::newRow("Shift, forward: left 93 columns") << 120 << int(Qt::ShiftModifier) << false << 220LL << 180LL << 1LL;
+    QTest::newRow("Ctrl, back: bin out") << -120 << int(Qt::ControlModifier) << false << 125LL << 59LL << 2LL;
+    QTest::newRow("turned sideways, like Shift") << -120 << int(Qt::NoModifier) << true << 406LL << 180LL << 1LL;
+    QTest::newRow("Ctrl, forward at 1: nothing") << 120 << int(Qt::ControlModifier) << false << 313LL << 180LL << 1LL;
 }
 
 void tst_FitsFrames::wheelPansAndBins()
 {
     QFETCH(int, angle);
     QFETCH(int, modifiers);
+    QFETCH(bool, sideways);
     QFETCH(qlonglong, left);
     QFETCH(qlonglong, bottom);
     QFETCH(qlonglong, bin);
     WindowFixture f;
     QVERIFY(writeFitsFrame(f.path(QStringLiteral("m51.fits")), cameraFrame()));
     load(f, f.path(QStringLiteral("m51.fits")));
-    turnWheel(*f.ui().Picture1, angle, Qt::KeyboardModifiers(modifiers));
+    turnWheel(*f.ui().Picture1, angle, Qt::KeyboardModifiers(modifiers), sideways);
     const fits::Window& window = f.window().frames().view().window();
     QCOMPARE(window.left, left);
     QCOMPARE(window.bottom, bottom);

@@ -21,7 +21,8 @@ struct ValueSpan {
 
 class Frame {
 public:
-    // Frames up to this many pixels (256 MB of values) stay in memory. 4096 x 4096 is well inside.
+    // Frames up to this many pixels stay in memory (64 MB for a 16-bit frame, 256 MB at most);
+    // 4096 x 4096 is well inside.
     static constexpr long long mostHeldPixels = 1LL << 25;
 
     // Throws InputError saying why the file gives no frame.

@@ -3,6 +3,7 @@
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
+#include "image/framehandlers.h"
 #include "print/picturesavehandlers.h"
 #include "print/printhandlers.h"
 #include "print/printpage.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow()
     // The option rows below the contour count overlap its box; keep the count readable.
     ui.numlevels->raise();
     ui.Picture1->setSharpCells();
+    loadedCaption_ = caption;
     setTabOrderFromLayout();
     applyAccessibleNames(*this);
     ui.Dir1->setFocus();
@@ -92,12 +94,17 @@ MainWindow::MainWindow()
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
         state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
+    frames_ = std::make_unique<FrameHandlers>(*this, *ui.Picture1, status_, state_.imgdata, state_.extent);
     files_ = std::make_unique<FileHandlers>(
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
-        state_.imgdata, state_.extent, static_cast<LoadResets&>(*this));
+        state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
+    connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);
+    connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
+    // A FITS frame opens with its values' own range rather than the full 0..65535.
+    connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);
     pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
     pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, range_.get(),
@@ -154,7 +161,13 @@ void MainWindow::setUpPictureSave()
 void MainWindow::showLoadedName(const QString& name)
 {
     const QString shown = shownName(name);
-    setWindowTitle(caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1));
+    loadedCaption_ = caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
+    setWindowTitle(loadedCaption_);
+}
+
+void MainWindow::showPointerText(const QString& text)
+{
+    setWindowTitle(text.isEmpty() ? loadedCaption_ : loadedCaption_ + QStringLiteral(" - ") + text);
 }
 
 void MainWindow::resetForLoad()

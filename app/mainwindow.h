@@ -21,6 +21,7 @@ class ZoomDialog;
 namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
+class FrameHandlers;
 class PictureSaveHandlers;
 class PrintHandlers;
 class RangeHandlers;
@@ -42,6 +43,7 @@ public:
     crescent::MagnificationStore& magnification() { return magnification_; }
 
     crescent::FileHandlers& files() { return *files_; }
+    crescent::FrameHandlers& frames() { return *frames_; }
     crescent::DisplayHandlers& display() { return *display_; }
     crescent::SchemeHandlers& schemes() { return *schemes_; }
     crescent::FilterHandlers& filters() { return *filters_; }
@@ -69,6 +71,7 @@ private:
     void setTabOrderFromLayout();
     void pressOnKey(const QKeySequence& key, QPushButton& button);
     void showLoadedName(const QString& name);
+    void showPointerText(const QString& text);
     void openZoomDialog();
     void returnFromZoomDialog();
     void setUpPictureSave();
@@ -84,8 +87,10 @@ private:
     std::unique_ptr<crescent::DisplayHandlers> display_;
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
+    std::unique_ptr<crescent::FrameHandlers> frames_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
     std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;
+    QString loadedCaption_;  // the caption naming the loaded file
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
 };

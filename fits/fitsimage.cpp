@@ -126,6 +126,19 @@ void FitsImage::read(long long plane, long long firstColumn, long long columns, 
         fail("cannot read the image data (" + cfitsioText(status_) + ")");
 }
 
+std::string FitsImage::headerCards()
+{
+    char* cards = nullptr;
+    int count = 0;
+    // A tile-compressed image's header as the image's own, not its table's.
+    if (fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
+        fail("cannot read the header of HDU " + std::to_string(hdu_));
+    std::string text(cards, static_cast<size_t>(count) * 80);
+    int freeStatus = 0;
+    fits_free_memory(cards, &freeStatus);
+    return text;
+}
+
 void FitsImage::fail(const std::string& what)
 {
     fits_clear_errmsg();

@@ -37,6 +37,10 @@ public:
     void read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
         double* values);
 
+    // The current HDU's header, as 80-character cards without the END card; a tile-compressed
+    // image's as the image's own.
+    std::string headerCards();
+
 private:
     bool moveTo(int hdu);  // true when that HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);

@@ -1,5 +1,6 @@
 #include "image/filehandlers.h"
 
+#include "image/framehandlers.h"
 #include "image/imageloader.h"
 #include "ui/closingstep.h"
 #include "ui/filelists.h"
@@ -15,6 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -144,11 +149,19 @@ QString openForReading(const QString& name, QFile& file)
     return reason;
 }
 
+// A FITS file begins with its primary header's first card; CFITSIO reads a gzip-compressed
+// one as it is, so those bytes go to it too. Nothing else is taken for FITS, whatever its name.
+bool holdsFits(QFile& file)
+{
+    const QByteArray start = file.peek(9);
+    return start == "SIMPLE  =" || start.startsWith("\x1f\x8b");
+}
+
 }  // namespace
 
 FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, ImageExtent& extent,
-                           LoadResets& resets)
-    : ui(controls), status_(status), imgdata_(imgdata), extent_(extent), resets_(resets)
+                           LoadResets& resets, FrameHandlers& frames)
+    : ui(controls), status_(status), imgdata_(imgdata), extent_(extent), resets_(resets), frames_(frames)
 {
     connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &FileHandlers::onDrive1Change);
     connect(ui.Dir1, &DirList::pathChanged, this, &FileHandlers::onDir1Change);
@@ -204,6 +217,11 @@ void FileHandlers::onLoadbuttonClick()
         status_.show(QStringLiteral("CANNOT OPEN FILE"), QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
         return;
     }
+    if (holdsFits(file)) {
+        file.close();
+        loadFrame(name);
+        return;
+    }
 
     resets_.resetForLoad();
 
@@ -252,7 +270,52 @@ void FileHandlers::onLoadbuttonClick()
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
+    frames_.forget();
     emit loaded(name);
+}
+
+void FileHandlers::loadFrame(const QString& name)
+{
+    // Everything that can fail comes first, so a frame that cannot be read changes nothing.
+    std::unique_ptr<fits::Frame> frame;
+    std::optional<fits::FrameView> view;
+    std::vector<double> cells;
+    QString reason;
+    try {
+        frame = std::make_unique<fits::Frame>(bytesOfName(name).toStdString());
+        view.emplace(frame->width(), frame->height());
+        cells = frame->cells(view->window());
+    } catch (const fits::InputError& error) {
+        reason = QString::fromStdString(error.what());
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("too large to read in this memory");
+    } catch (const std::length_error&) {
+        reason = QStringLiteral("too large to read in this memory");
+    }
+    if (!reason.isEmpty()) {
+        status_.show(QStringLiteral("CANNOT READ FITS"),
+                     QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+        return;
+    }
+
+    resets_.resetForLoad();
+    status_.show(QStringLiteral("LOADING"));
+    const bool whole = view->whole();
+    const long long width = frame->width(), height = frame->height();
+    frames_.show(std::move(frame), *view, std::move(cells));
+    closingStep();
+    if (whole)
+        status_.show(QStringLiteral("LOAD OK"));
+    else
+        status_.show(QStringLiteral("LOAD OK - CROPPED"),
+                     QStringLiteral("LOAD OK - CROPPED: the grid shows a %1 x %2 window of the %3 x %4 frame; "
+                                    "Ctrl+arrows move it, Ctrl+minus bins.")
+                         .arg(view->window().columns)
+                         .arg(view->window().rows)
+                         .arg(width)
+                         .arg(height));
+    emit loaded(name);
+    emit frameOpened();
 }
 
 }  // namespace crescent

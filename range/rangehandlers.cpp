@@ -113,11 +113,17 @@ void RangeHandlers::onBoostresetClick()
 
 void RangeHandlers::applyAutoRange()
 {
+    if (setAutoRange())
+        ui.Display->click();
+}
+
+bool RangeHandlers::setAutoRange()
+{
     if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
-        return;  // the filter lock: the preview keeps the range it was drawn with
+        return false;  // the filter lock: the preview keeps the range it was drawn with
     const std::optional<RangeEnds> ends = autoRange(imgdata_, extent_);
     if (!ends)
-        return;
+        return false;
     // Setting the bars runs their handlers. The one moved first never meets the other, so
     // neither order rule shifts a bar from where it is put.
     const RangeBarPositions bars = rangeBarPositionsFor(*ends);
@@ -133,7 +139,7 @@ void RangeHandlers::applyAutoRange()
     range_.brightval = ends->brightval;
     showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
     colourBar_.Paintcolorbar();
-    ui.Display->click();
+    return true;
 }
 
 void RangeHandlers::Boostcurve()

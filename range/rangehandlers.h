@@ -58,6 +58,9 @@ public slots:
     // move there as a click-set moves them, then DISPLAY/REFRESH is pressed. Nothing
     // happens under the filter lock or when no cell holds a finite value.
     void applyAutoRange();
+    // The same range without the display pass, for an image just loaded: its status stays.
+    // False when nothing changed (the lock, or no finite value).
+    bool setAutoRange();
 
 private:
     RangeControls ui;

@@ -243,6 +243,8 @@ void FileHandlers::onLoadbuttonClick()
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
         loader.read(bytes);
         filled.read(bytes);
+        if (loader.done())
+            break;  // the rest of the file can change nothing
     }
     extent_ = filled.extent();
     progress.show();

@@ -507,23 +507,28 @@ const char* ImageLoader::pathName(Path path)
     return "";
 }
 
-void ImageLoader::read(std::string_view block)
+std::size_t ImageLoader::read(std::string_view block)
 {
     const char* at = block.data();
     const char* const end = at + block.size();
-    while (at < end) {
+    while (at < end && !done_) {
+        if (outsideGrid()) {
+            at = readOutside(at, end);
+            continue;
+        }
         if (atFieldStart_) {
             switch (path_) {
             case Path::Scalar: at = readCommonFields<Path::Scalar>(at, end); break;
             case Path::Sse2: at = readCommonFields<Path::Sse2>(at, end); break;
             case Path::Ssse3: at = readCommonFields<Path::Ssse3>(at, end); break;
             }
-            if (at == end)
-                break;
+            if (at == end || outsideGrid())
+                continue;
         }
         const char c = *at++;
+        ++bytesReadSlowly_;
         if (c == '\t' || c == '\r') {
-            store(field_.value(), field_.blank());
+            grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = field_.value();
             field_.clear();
             separator(c);
         } else {
@@ -531,7 +536,39 @@ void ImageLoader::read(std::string_view block)
             atFieldStart_ = false;
         }
     }
-    progress_.reached(xpos_, ypos_);
+    done_ = done_ || (cropped_ && ypos_ > lastRow);
+    progress_.reached(std::min<std::int64_t>(xpos_, gridWidth), ypos_);
+    return static_cast<std::size_t>(at - block.data());
+}
+
+const char* ImageLoader::readOutside(const char* at, const char* end)
+{
+    while (at < end) {
+        if (cropped_) {
+            if (ypos_ > lastRow) {
+                done_ = true;
+                return at;
+            }
+            // The rest of an image row: its end is all that matters, and xpos stays past the
+            // last column, as far as anyone is told.
+            const void* rowEnd = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+            if (rowEnd == nullptr)
+                return end;
+            separator('\r');
+            return static_cast<const char*>(rowEnd) + 1;
+        }
+        const char c = *at++;
+        if (c == '\t' || c == '\r') {
+            cropped_ = fieldHasValue_;
+            fieldHasValue_ = false;
+            separator(c);
+            if (!outsideGrid())
+                return at;
+        } else if (c != ' ' && c != '\n') {
+            fieldHasValue_ = true;  // the number reader ignores only blanks and line feeds
+        }
+    }
+    return at;
 }
 
 template <ImageLoader::Path path>
@@ -652,14 +689,6 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     }
     xpos_ = x;
     return field;
-}
-
-void ImageLoader::store(double value, bool blank)
-{
-    if (xpos_ <= lastColumn && ypos_ <= lastRow)
-        grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = value;
-    else if (!blank)
-        cropped_ = true;
 }
 
 void ImageLoader::separator(char c)

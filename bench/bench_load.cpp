@@ -1,6 +1,11 @@
-// BM_Load: the whole Load click on a file; BM_Load/<kind>: the loader alone on the bytes of a
-// full image whose values are written each way files come in.
-// CRESCENT_BENCH_FILE names a file for BM_Load instead of the generated one;
+// BM_Load: the whole Load click on a file; BM_FloorScan: the least any loader does with the
+// same file's bytes, held in memory: every row end found, and whether anything past the
+// grid is more than a blank.
+// BM_Load/<kind> and BM_FloorScan/<kind>: the loader alone and the floor on the bytes of a
+// star field written each way files come in, or as a file 10 times too wide or too tall
+// (whole values; the too-tall file's first 242 rows are BM_Load/integer's bytes).
+// BM_LoadPath/<kind>/<path>: the loader on each of its paths, to tell what each one earns.
+// CRESCENT_BENCH_FILE names a file for BM_Load and BM_FloorScan instead of the generated one;
 // CRESCENT_BENCH_KEEP_DIR, when set, is where the generated files of every kind are written,
 // so other readers can be timed on the very same bytes.
 #include "image/imageloader.h"
@@ -13,10 +18,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,7 +47,7 @@ QByteArray fullImageText()
     return text;
 }
 
-enum class ValueKind { Integer, Decimal1, Decimal3, Exponent, Negative };
+enum class ValueKind { Integer, Decimal1, Decimal3, Exponent, Negative, Wide, Tall };
 
 // One value of a star field written as `kind`: counts with a fraction of sub-count noise
 // where the kind has decimals, a mantissa with every digit and a power of ten ("1.523E3").
@@ -44,6 +56,8 @@ std::string valueText(double counts, double fraction, ValueKind kind)
     char buffer[32];
     switch (kind) {
     case ValueKind::Integer:
+    case ValueKind::Wide:
+    case ValueKind::Tall:
         std::snprintf(buffer, sizeof buffer, "%.0f", counts);
         break;
     case ValueKind::Decimal1:
@@ -73,22 +87,34 @@ const char* kindName(ValueKind kind)
     case ValueKind::Decimal3: return "decimal3";
     case ValueKind::Exponent: return "exponent";
     case ValueKind::Negative: return "negative";
+    case ValueKind::Wide: return "wide";
+    case ValueKind::Tall: return "tall";
     }
     return "";
 }
 
-// A CCD star field as an image file of `kind`: tab-separated, CR LF line ends.
+// A CCD star field as an image file of `kind`: tab-separated, CR LF line ends; too wide, each
+// row's values ten times over; too tall, the whole image ten times over.
 std::string starFieldText(ValueKind kind)
 {
     const crescent::ImageGrid field = crescent::starField(1);
     std::mt19937 random(2);
     std::uniform_real_distribution<double> fraction(0.0, 0.999);
-    std::string text;
-    for (int y = 0; y < crescent::gridHeight; ++y)
-        for (int x = 0; x < crescent::gridWidth; ++x) {
-            text += valueText(field.at(x, y), fraction(random), kind);
-            text += x < crescent::lastColumn ? "\t" : "\r\n";
-        }
+    const int copies = kind == ValueKind::Wide || kind == ValueKind::Tall ? 10 : 1;
+    std::string image;
+    for (int y = 0; y < crescent::gridHeight; ++y) {
+        std::string row;
+        for (int x = 0; x < crescent::gridWidth; ++x)
+            row += valueText(field.at(x, y), fraction(random), kind) + '\t';
+        std::string line = row;
+        for (int copy = 1; kind == ValueKind::Wide && copy < copies; ++copy)
+            line += row;
+        line.back() = '\r';
+        image += line + '\n';
+    }
+    std::string text = image;
+    for (int copy = 1; kind == ValueKind::Tall && copy < copies; ++copy)
+        text += image;
     if (const QString keep = qEnvironmentVariable("CRESCENT_BENCH_KEEP_DIR"); !keep.isEmpty()) {
         QFile file(QDir(keep).filePath(QStringLiteral("%1.dat").arg(QLatin1String(kindName(kind)))));
         if (file.open(QIODevice::WriteOnly))
@@ -97,26 +123,128 @@ std::string starFieldText(ValueKind kind)
     return text;
 }
 
+// Row ends and tabs among 64 bytes, one bit a byte, the first byte in the lowest bit.
+struct SeparatorMarks {
+    std::uint64_t rowEnds = 0;
+    std::uint64_t tabs = 0;
+};
+
+SeparatorMarks separatorMarks(const char* at)
+{
+    SeparatorMarks marks;
+#if defined(__SSE2__)
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        const auto mask = [&](char c) {
+            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))))) << (16 * part);
+        };
+        marks.rowEnds |= mask('\r');
+        marks.tabs |= mask('\t');
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        marks.rowEnds |= std::uint64_t(at[i] == '\r') << i;
+        marks.tabs |= std::uint64_t(at[i] == '\t') << i;
+    }
+#endif
+    return marks;
+}
+
+struct FloorScan {
+    std::int64_t rows = 0;
+    bool beyondGrid = false;  // something past the grid is more than a blank
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+// The floor: every row end found, and whether anything past the grid's columns or rows is
+// more than a blank, which settles the scan once every row of the grid is ended. 64 bytes at
+// a time where they hold no row end and stay inside the grid's columns.
+FloorScan floorScan(std::string_view text)
+{
+    FloorScan scan;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::int64_t tabs = 0;  // in the row so far
+    while (at < end) {
+        if (scan.rows >= crescent::gridHeight) {
+            scan.beyondGrid = scan.beyondGrid || !std::all_of(at, end, isBlank);
+            break;
+        }
+        if (tabs >= crescent::gridWidth) {
+            const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+            const char* rowEnd = found != nullptr ? static_cast<const char*>(found) : end;
+            scan.beyondGrid = scan.beyondGrid || !std::all_of(at, rowEnd, isBlank);
+            at = rowEnd;
+            if (at == end)
+                break;
+            ++at;
+            ++scan.rows;
+            tabs = 0;
+            continue;
+        }
+        if (end - at >= 64) {
+            const SeparatorMarks marks = separatorMarks(at);
+            const int taken = marks.rowEnds != 0 ? std::countr_zero(marks.rowEnds) : 64;
+            const auto tabsTaken = std::popcount(taken < 64 ? marks.tabs & ((1ULL << taken) - 1) : marks.tabs);
+            if (tabs + tabsTaken < crescent::gridWidth) {
+                at += taken;
+                tabs += tabsTaken;
+                if (taken < 64) {
+                    ++at;
+                    ++scan.rows;
+                    tabs = 0;
+                }
+                continue;
+            }
+        }
+        const char c = *at++;
+        if (c == '\t') {
+            ++tabs;
+        } else if (c == '\r') {
+            ++scan.rows;
+            tabs = 0;
+        }
+    }
+    return scan;
+}
+
 class NoProgress : public crescent::ImageLoader::Progress {
 public:
     void reached(std::int64_t, std::int64_t) override {}
 };
+
+// The file BM_Load and BM_FloorScan read: CRESCENT_BENCH_FILE, or a generated full image.
+QString benchFile(const ScratchWindow& bench)
+{
+    if (const QString name = qEnvironmentVariable("CRESCENT_BENCH_FILE"); !name.isEmpty())
+        return QFileInfo(name).absoluteFilePath();
+    const QString name = bench.path(QStringLiteral("full.dat"));
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fullImageText()) < 0)
+        return {};
+    return name;
+}
+
+// The loader on `text` in the blocks the Load click reads, to the end or until it is done.
+void loadText(const std::string& text, crescent::ImageGrid& grid)
+{
+    constexpr std::size_t blockSize = 1 << 16;
+    NoProgress progress;
+    crescent::ImageLoader loader(grid, progress);
+    for (std::size_t at = 0; at < text.size() && !loader.done(); at += blockSize)
+        loader.read(std::string_view(text).substr(at, blockSize));
+}
 
 }  // namespace
 
 static void BM_Load(benchmark::State& state)
 {
     ScratchWindow bench;
-    QString name = qEnvironmentVariable("CRESCENT_BENCH_FILE");
+    const QString name = benchFile(bench);
     if (name.isEmpty()) {
-        name = bench.path(QStringLiteral("full.dat"));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(fullImageText()) < 0) {
-            state.SkipWithError("cannot write the generated image");
-            return;
-        }
-    } else {
-        name = QFileInfo(name).absoluteFilePath();
+        state.SkipWithError("cannot write the generated image");
+        return;
     }
     bench.window().controls().Text1->setText(name);
     for (auto _ : state)
@@ -125,23 +253,67 @@ static void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-// The loader on the file's bytes in the blocks the Load click reads.
+static void floorOver(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(floorScan(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+static void BM_FloorScan(benchmark::State& state)
+{
+    ScratchWindow bench;
+    QFile file(benchFile(bench));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot read the image");
+        return;
+    }
+    floorOver(state, file.readAll().toStdString());
+}
+BENCHMARK(BM_FloorScan)->Unit(benchmark::kMillisecond);
+
 static void loadKind(benchmark::State& state, ValueKind kind)
 {
     const std::string text = starFieldText(kind);
-    constexpr std::size_t blockSize = 1 << 16;
     auto grid = std::make_unique<crescent::ImageGrid>();
-    NoProgress progress;
     for (auto _ : state) {
-        crescent::ImageLoader loader(*grid, progress);
-        for (std::size_t at = 0; at < text.size(); at += blockSize)
-            loader.read(std::string_view(text).substr(at, blockSize));
+        loadText(text, *grid);
         benchmark::DoNotOptimize(grid->at(crescent::lastColumn, crescent::lastRow));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK_CAPTURE(loadKind, integer, ValueKind::Integer)->Name("BM_Load/integer")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadKind, decimal1, ValueKind::Decimal1)->Name("BM_Load/decimal1")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadKind, decimal3, ValueKind::Decimal3)->Name("BM_Load/decimal3")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadKind, exponent, ValueKind::Exponent)->Name("BM_Load/exponent")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadKind, negative, ValueKind::Negative)->Name("BM_Load/negative")->Unit(benchmark::kMicrosecond);
+
+static void floorKind(benchmark::State& state, ValueKind kind)
+{
+    floorOver(state, starFieldText(kind));
+}
+
+// The loader held to `path`, which this CPU runs (ImageLoader::path() is the best it has).
+static void loadKindOnPath(benchmark::State& state, ValueKind kind, crescent::ImageLoader::Path path)
+{
+    crescent::ImageLoader::limitPath(path);
+    if (crescent::ImageLoader::path() != path)
+        state.SkipWithError("this CPU does not run the path");
+    else
+        loadKind(state, kind);
+    crescent::ImageLoader::limitPath(crescent::ImageLoader::Path::Ssse3);
+}
+
+namespace {
+
+const bool registered = [] {
+    for (const ValueKind kind : {ValueKind::Integer, ValueKind::Decimal1, ValueKind::Decimal3, ValueKind::Exponent,
+                                 ValueKind::Negative, ValueKind::Wide, ValueKind::Tall}) {
+        const std::string name = kindName(kind);
+        benchmark::RegisterBenchmark(("BM_Load/" + name).c_str(), loadKind, kind)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_FloorScan/" + name).c_str(), floorKind, kind)->Unit(benchmark::kMicrosecond);
+        for (const auto path : {crescent::ImageLoader::Path::Scalar, crescent::ImageLoader::Path::Sse2,
+                                crescent::ImageLoader::Path::Ssse3})
+            benchmark::RegisterBenchmark(
+                ("BM_LoadPath/" + name + "/" + crescent::ImageLoader::pathName(path)).c_str(), loadKindOnPath, kind, path)
+                ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,6 +1,6 @@
 // BM_Load: the whole Load click on a file; BM_FloorScan: the least any loader does with the
-// same file's bytes, held in memory: every row end found, and whether anything past the
-// grid is more than a blank.
+// same file: read it in the click's blocks and find every row end and whether anything past
+// the grid is more than a blank.
 // BM_Load/<kind> and BM_FloorScan/<kind>: the loader alone and the floor on the bytes of a
 // star field written each way files come in, or as a file 10 times too wide or too tall
 // (whole values; the too-tall file's first 242 rows are BM_Load/integer's bytes).
@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -150,75 +151,82 @@ SeparatorMarks separatorMarks(const char* at)
     return marks;
 }
 
-struct FloorScan {
-    std::int64_t rows = 0;
-    bool beyondGrid = false;  // something past the grid is more than a blank
-};
-
 bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
-// The floor: every row end found, and whether anything past the grid's columns or rows is
-// more than a blank, which settles the scan once every row of the grid is ended. 64 bytes at
-// a time where they hold no row end and stay inside the grid's columns.
-FloorScan floorScan(std::string_view text)
-{
-    FloorScan scan;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    std::int64_t tabs = 0;  // in the row so far
-    while (at < end) {
-        if (scan.rows >= crescent::gridHeight) {
-            scan.beyondGrid = scan.beyondGrid || !std::all_of(at, end, isBlank);
-            break;
-        }
-        if (tabs >= crescent::gridWidth) {
-            const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
-            const char* rowEnd = found != nullptr ? static_cast<const char*>(found) : end;
-            scan.beyondGrid = scan.beyondGrid || !std::all_of(at, rowEnd, isBlank);
-            at = rowEnd;
-            if (at == end)
-                break;
-            ++at;
-            ++scan.rows;
-            tabs = 0;
-            continue;
-        }
-        if (end - at >= 64) {
-            const SeparatorMarks marks = separatorMarks(at);
-            const int taken = marks.rowEnds != 0 ? std::countr_zero(marks.rowEnds) : 64;
-            const auto tabsTaken = std::popcount(taken < 64 ? marks.tabs & ((1ULL << taken) - 1) : marks.tabs);
-            if (tabs + tabsTaken < crescent::gridWidth) {
-                at += taken;
-                tabs += tabsTaken;
-                if (taken < 64) {
-                    ++at;
-                    ++scan.rows;
-                    tabs = 0;
-                }
+// The floor, fed the file in blocks: every row end found, and whether anything past the
+// grid's columns or rows is more than a blank, which settles it once every row of the grid
+// is ended. 64 bytes at a time where they hold no row end and stay inside the grid's columns.
+class FloorScan {
+public:
+    void scan(std::string_view block)
+    {
+        const char* at = block.data();
+        const char* const end = at + block.size();
+        while (at < end) {
+            if (rows >= crescent::gridHeight) {
+                beyondGrid = beyondGrid || !std::all_of(at, end, isBlank);
+                return;
+            }
+            if (tabs_ >= crescent::gridWidth) {
+                const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+                const char* rowEnd = found != nullptr ? static_cast<const char*>(found) : end;
+                beyondGrid = beyondGrid || !std::all_of(at, rowEnd, isBlank);
+                at = rowEnd;
+                if (at < end)
+                    endRow(at);
                 continue;
             }
-        }
-        const char c = *at++;
-        if (c == '\t') {
-            ++tabs;
-        } else if (c == '\r') {
-            ++scan.rows;
-            tabs = 0;
+            if (end - at >= 64) {
+                const SeparatorMarks marks = separatorMarks(at);
+                const int taken = marks.rowEnds != 0 ? std::countr_zero(marks.rowEnds) : 64;
+                const auto tabsTaken = std::popcount(taken < 64 ? marks.tabs & ((1ULL << taken) - 1) : marks.tabs);
+                if (tabs_ + tabsTaken < crescent::gridWidth) {
+                    at += taken;
+                    tabs_ += tabsTaken;
+                    if (taken < 64)
+                        endRow(at);
+                    continue;
+                }
+            }
+            if (*at == '\r')
+                endRow(at);
+            else if (*at++ == '\t')
+                ++tabs_;
         }
     }
-    return scan;
-}
+    bool done() const { return rows >= crescent::gridHeight && beyondGrid; }
+
+    std::int64_t rows = 0;
+    bool beyondGrid = false;  // something past the grid is more than a blank
+
+private:
+    void endRow(const char*& at)
+    {
+        ++at;
+        ++rows;
+        tabs_ = 0;
+    }
+
+    std::int64_t tabs_ = 0;  // in the row so far
+};
 
 class NoProgress : public crescent::ImageLoader::Progress {
 public:
     void reached(std::int64_t, std::int64_t) override {}
 };
 
-// The file BM_Load and BM_FloorScan read: CRESCENT_BENCH_FILE, or a generated full image.
-QString benchFile(const ScratchWindow& bench)
+// CRESCENT_BENCH_FILE as a full name: taken before a scratch window moves the current directory.
+QString namedBenchFile()
 {
-    if (const QString name = qEnvironmentVariable("CRESCENT_BENCH_FILE"); !name.isEmpty())
-        return QFileInfo(name).absoluteFilePath();
+    const QString name = qEnvironmentVariable("CRESCENT_BENCH_FILE");
+    return name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
+}
+
+// The file BM_Load and BM_FloorScan read: the one named, or a generated full image.
+QString benchFile(const QString& named, const ScratchWindow& bench)
+{
+    if (!named.isEmpty())
+        return named;
     const QString name = bench.path(QStringLiteral("full.dat"));
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(fullImageText()) < 0)
@@ -240,8 +248,9 @@ void loadText(const std::string& text, crescent::ImageGrid& grid)
 
 static void BM_Load(benchmark::State& state)
 {
+    const QString named = namedBenchFile();
     ScratchWindow bench;
-    const QString name = benchFile(bench);
+    const QString name = benchFile(named, bench);
     if (name.isEmpty()) {
         state.SkipWithError("cannot write the generated image");
         return;
@@ -253,22 +262,34 @@ static void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-static void floorOver(benchmark::State& state, const std::string& text)
+static void countFloor(benchmark::State& state, const FloorScan& scan, std::size_t bytes)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(floorScan(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["rows"] = static_cast<double>(scan.rows);
+    state.counters["beyondGrid"] = scan.beyondGrid;
 }
 
+// The file read as the Load click reads it, in the same blocks, each scanned until the scan
+// is settled.
 static void BM_FloorScan(benchmark::State& state)
 {
+    const QString named = namedBenchFile();
     ScratchWindow bench;
-    QFile file(benchFile(bench));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("cannot read the image");
-        return;
+    const QString name = benchFile(named, bench);
+    std::vector<char> block(1 << 16);
+    FloorScan scan;
+    for (auto _ : state) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the image");
+            return;
+        }
+        scan = FloorScan();
+        for (qint64 count; !scan.done() && (count = file.read(block.data(), qint64(block.size()))) > 0;)
+            scan.scan(std::string_view(block.data(), std::size_t(count)));
+        benchmark::DoNotOptimize(scan);
     }
-    floorOver(state, file.readAll().toStdString());
+    countFloor(state, scan, std::size_t(QFileInfo(name).size()));
 }
 BENCHMARK(BM_FloorScan)->Unit(benchmark::kMillisecond);
 
@@ -283,9 +304,17 @@ static void loadKind(benchmark::State& state, ValueKind kind)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The bytes in memory, in one block, as the loader alone gets them.
 static void floorKind(benchmark::State& state, ValueKind kind)
 {
-    floorOver(state, starFieldText(kind));
+    const std::string text = starFieldText(kind);
+    FloorScan scan;
+    for (auto _ : state) {
+        scan = FloorScan();
+        scan.scan(text);
+        benchmark::DoNotOptimize(scan);
+    }
+    countFloor(state, scan, text.size());
 }
 
 // The loader held to `path`, which this CPU runs (ImageLoader::path() is the best it has).

@@ -227,8 +227,8 @@ const char* ImageLoader::readOutside(const char* at, const char* end)
                 done_ = true;
                 return at;
             }
-            // The rest of an image row: its end is all that matters, and xpos stays past the
-            // last column, as far as anyone is told.
+            // The rest of an image row: only its end matters. Its fields are not counted:
+            // xpos need only stay past the last column.
             const void* rowEnd = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
             if (rowEnd == nullptr)
                 return end;

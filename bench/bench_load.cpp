@@ -151,7 +151,8 @@ SeparatorMarks separatorMarks(const char* at)
     return marks;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+// No value: what the number reader ignores, and the separators.
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
 // The floor, fed the file in blocks: every row end found, and whether anything past the
 // grid's columns or rows is more than a blank, which settles it once every row of the grid

@@ -235,6 +235,24 @@ const char* ImageLoader::readOutside(const char* at, const char* end)
             separator('\r');
             return static_cast<const char*>(rowEnd) + 1;
         }
+        if (ypos_ > lastRow && !fieldHasValue_) {
+            // Past the last row, before any value: blanks and separators, counted for the
+            // progress only, up to the first byte that may start a value.
+            std::int64_t x = xpos_, y = ypos_;
+            for (; at < end; ++at) {
+                const char c = *at;
+                if (c != '\t' && c != '\r' && c != ' ' && c != '\n')
+                    break;
+                // Without branches: blanks come in any mix, which no branch predicts.
+                const bool rowEnd = c == '\r';
+                x = rowEnd ? 0 : x + (c == '\t');
+                y += rowEnd;
+            }
+            xpos_ = x;
+            ypos_ = y;
+            if (at == end)
+                return at;
+        }
         const char c = *at++;
         if (c == '\t' || c == '\r') {
             cropped_ = fieldHasValue_;

@@ -366,6 +366,7 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 if (*separator == '\t') {
                     ++x;
                 } else {
+                    widestRow_ = std::max(widestRow_, x + 1);
                     x = 0;
                     ++ypos_;
                     row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
@@ -392,10 +393,20 @@ void ImageLoader::separator(char c)
     atFieldStart_ = true;
     if (c == '\t') {
         ++xpos_;
-    } else {
-        xpos_ = 0;
-        ++ypos_;
+        return;
     }
+    if (ypos_ <= lastRow)
+        widestRow_ = std::max(widestRow_, std::min<std::int64_t>(xpos_ + 1, gridWidth));
+    xpos_ = 0;
+    ++ypos_;
+}
+
+ImageExtent ImageLoader::filled() const
+{
+    // A row the file has not ended holds the fields its tabs stored.
+    const std::int64_t lastRowFields = ypos_ <= lastRow ? std::min<std::int64_t>(xpos_, gridWidth) : 0;
+    return {static_cast<int>(std::max(widestRow_, lastRowFields)),
+            static_cast<int>(std::min<std::int64_t>(ypos_ + (lastRowFields > 0 ? 1 : 0), gridHeight))};
 }
 
 }  // namespace crescent

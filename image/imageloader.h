@@ -7,6 +7,7 @@
 // holds more than blanks matter, so those bytes are only scanned, and once every row is
 // ended and a value found beyond them the rest of the file can change nothing.
 
+#include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/numberreader.h"
 
@@ -47,6 +48,9 @@ public:
     // A value (a field with more than blanks) fell beyond column 374 or row 241 and was
     // ignored: there is no cell for it.
     bool cropped() const { return cropped_; }
+    // The block of the grid the fields stored so far lie in: the rows reached by the most
+    // fields a row stored.
+    ImageExtent filled() const;
     // Every row of the grid is ended and the file is cropped: no later byte can change the
     // grid or the crop, so reading can stop.
     bool done() const { return done_; }
@@ -70,6 +74,7 @@ private:
     NumberReader field_;
     std::int64_t xpos_ = 0;
     std::int64_t ypos_ = 0;
+    std::int64_t widestRow_ = 0;  // the most fields a row of the grid stored, up to gridWidth
     bool cropped_ = false;
     bool done_ = false;
     bool atFieldStart_ = true;  // no character of the current field read yet

@@ -42,12 +42,13 @@ struct Loaded {
     bool done;
     std::size_t consumed;  // the bytes the loader took before it was done
     std::int64_t bytesReadSlowly;
+    ImageExtent filled;
 };
 
 // Blocks as the Load click feeds them, up to the block in which the loader became done.
 Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& before)
 {
-    Loaded result{before, {}, false, false, 0, 0};
+    Loaded result{before, {}, false, false, 0, 0, {}};
     RecordedProgress progress;
     ImageLoader loader(result.grid, progress);
     for (std::size_t at = 0; at < text.size() && !loader.done(); at += blockSize) {
@@ -60,6 +61,7 @@ Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& befor
     result.cropped = loader.cropped();
     result.done = loader.done();
     result.bytesReadSlowly = loader.bytesReadSlowly();
+    result.filled = loader.filled();
     return result;
 }
 
@@ -123,6 +125,7 @@ void compareWithReference(std::string_view text, std::size_t blockSize)
                                      .arg(loaded.grid.at(x, y), 0, 'g', 17)
                                      .arg(expected.grid.at(x, y), 0, 'g', 17)));
     QCOMPARE(loaded.cropped, expected.cropped);
+    QCOMPARE(std::make_pair(loaded.filled.columns, loaded.filled.rows), expected.filled());
 }
 
 struct Cell {

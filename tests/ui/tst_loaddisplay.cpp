@@ -255,6 +255,9 @@ void tst_LoadDisplay::loadSetsTheExtent_data()
     for (int y = 0; y < 250; ++y)
         big += QByteArray("7\t").repeated(380) + "\r\n";
     QTest::newRow("beyond the grid") << big << gridWidth << gridHeight;
+    // A row past the last one stores nothing, however long.
+    const QByteArray longRowPast = QByteArray("1\t2\r\n").repeated(gridHeight) + QByteArray("7\t").repeated(380) + "\r\n";
+    QTest::newRow("a long row past the last one") << longRowPast << 2 << gridHeight;
 }
 
 void tst_LoadDisplay::loadSetsTheExtent()

@@ -21,8 +21,6 @@ namespace {
 // Runs of this many stars; the row after a full run wipes the strip and adds none.
 constexpr std::int16_t starRunLength = 12;
 
-constexpr std::array allModes{FilterMode::Average, FilterMode::Blur, FilterMode::Crispen, FilterMode::Sharpen};
-
 }  // namespace
 
 FilterControls filterControlsOf(const Form1Controls& ui)
@@ -49,8 +47,8 @@ FilterHandlers::FilterHandlers(const FilterControls& controls, StatusLine& statu
                                FilterGrid& filtdata, FilterDisplay& display)
     : ui(controls), status_(status), imgdata_(imgdata), filtdata_(filtdata), display_(display)
 {
-    for (FilterMode mode : allModes)
-        connect(boxOf(mode), &QCheckBox::toggled, this, [this, mode] { onFilterBoxClick(mode); });
+    for (const Filter& filter : filterRegistry)
+        connect(boxOf(filter.mode), &QCheckBox::toggled, this, [this, mode = filter.mode] { onFilterBoxClick(mode); });
     connect(ui.UseFilter, &QPushButton::clicked, this, &FilterHandlers::onUseFilterClick);
     connect(ui.CancelFilt, &QPushButton::clicked, this, &FilterHandlers::onCancelFiltClick);
     connect(ui.MakePerm, &QPushButton::clicked, this, &FilterHandlers::onMakePermClick);
@@ -104,16 +102,18 @@ void FilterHandlers::onFilterBoxClick(FilterMode mode)
 
 void FilterHandlers::onUseFilterClick()
 {
-    if (!rowFilterFor(filtmode_))
+    if (!filterOf(filtmode_))
         return;
     status_.clear();
     starcount_ = 0;
     {
+        // A row's cells depend on imgdata alone and nothing shows until the closing step,
+        // so computing the row first and then drawing it draws what plotpix per cell would.
         PlotPass pass = display_.plotPass();
-        const auto draw = [&pass](int x, int y) { pass.plotpix(x, y); };
         for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
             showProgressStar();
-            filterRowOfMode(filtmode_, imgdata_, filtdata_, ypos, draw);
+            filterRow(filtmode_, imgdata_, filtdata_, ypos);
+            pass.plotRun(ypos, firstFilterColumn, filterColumnCount);
         }
     }
     status_.show(QStringLiteral("Filter finished"));

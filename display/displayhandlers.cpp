@@ -204,6 +204,12 @@ void DisplayHandlers::onDisplayClick()
 
 void DisplayHandlers::displayPass()
 {
+    displayPassBeforeClosingStep();
+    closingStep();
+}
+
+void DisplayHandlers::displayPassBeforeClosingStep()
+{
     PictureSurface& picture = *ui.Picture1;
     PictureSurface& print = *ui.printPage;
     picture.cls();
@@ -263,7 +269,6 @@ void DisplayHandlers::displayPass()
 
     imageMarks.clear();
     status_.show(QStringLiteral("IMAGE FINISHED"));
-    closingStep();
 }
 
 LevelCache& DisplayHandlers::levelsForSettings()

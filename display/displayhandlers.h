@@ -37,7 +37,8 @@ public:
     ~DisplayHandlers() override;
 
     void onDisplayClick();
-    void displayPass() override;
+    void displayPass();
+    void displayPassBeforeClosingStep() override;
     PlotPass plotPass() override;
     // One cell on its own, as a filter pass draws it.
     void plotpix(int x, int y) { plotPass().plotpix(x, y); }

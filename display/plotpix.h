@@ -92,11 +92,13 @@ private:
     bool columnsSideBySide_ = false;  // the grid's columns land on pixels side by side, in order
 };
 
-// What the filter commands ask of the display: a plotpix for one pass, and a display pass.
+// What the filter commands ask of the display: a plotpix for one pass, and a display pass
+// up to its closing step, which the command takes once its own last steps are done, so the
+// window repaints once.
 class FilterDisplay {
 public:
     virtual PlotPass plotPass() = 0;
-    virtual void displayPass() = 0;
+    virtual void displayPassBeforeClosingStep() = 0;
 
 protected:
     ~FilterDisplay() = default;

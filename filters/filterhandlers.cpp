@@ -117,11 +117,13 @@ void FilterHandlers::onUseFilterClick()
         }
     }
     status_.show(QStringLiteral("Filter finished"));
-    closingStep();
 
+    // The lock comes before the closing step, so the preview and the greyed window show in
+    // one repaint. The closing step handles no user input, so none slips in before the lock.
     setLockedControlsEnabled(false);
     ui.MakePerm->setEnabled(true);
     ui.CancelFilt->setEnabled(true);
+    closingStep();
 }
 
 void FilterHandlers::onCancelFiltClick()
@@ -133,7 +135,8 @@ void FilterHandlers::onCancelFiltClick()
         std::fill_n(filtdata_.row(y), gridWidth, 0);
     }
     leavePreview();
-    display_.displayPass();
+    // One closing step for the pass and the message: the window repaints once.
+    display_.displayPassBeforeClosingStep();
     status_.show(QStringLiteral("Filter cancelled"));
     closingStep();
 }

@@ -1,11 +1,13 @@
 // Every filter of the registry run from its check box in the real window, against the plain
-// path: each cell by its formula, drawn by plotpix alone.
+// path: each cell by its formula, drawn by plotpix alone; and the repaints a filter command
+// costs the shown window.
 #include "windowfixture.h"
 
 #include "display/plotpix.h"
 #include "filters/kernels.h"
 #include "ui/picturesurface.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,53 @@ void fillPattern(ImageGrid& imgdata)
     imgdata.at(101, 101) = 0;
 }
 
+// The paint passes a top-level window goes through once a button is released, which is
+// when its click starts: each update request delivered to the window that paints anything.
+// The button's own released look is painted before that.
+class RepaintCounter : public QObject {
+public:
+    RepaintCounter(QWidget& window, QAbstractButton& button) : window_(window)
+    {
+        connect(&button, &QAbstractButton::released, this, [this] { counting_ = true; });
+        qApp->installEventFilter(this);
+    }
+    ~RepaintCounter() override { qApp->removeEventFilter(this); }
+
+    int passes() const { return static_cast<int>(std::count(painted_.begin(), painted_.end(), true)); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (!counting_)
+            return false;
+        if (event->type() == QEvent::UpdateRequest && (object == &window_ || object == window_.windowHandle())) {
+            painted_.push_back(false);
+        } else if (event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->window() == &window_) {
+                if (painted_.empty())
+                    painted_.push_back(true);
+                painted_.back() = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool counting_ = false;
+    std::vector<bool> painted_;  // per update request: whether it painted
+};
+
+// Every event the window has pending handled, paints included.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 class tst_FilterPass : public QObject {
@@ -42,6 +91,8 @@ class tst_FilterPass : public QObject {
 private slots:
     void everyFilterRunsFromItsBox_data();
     void everyFilterRunsFromItsBox();
+    void oneRepaintPerCommand_data();
+    void oneRepaintPerCommand();
 };
 
 void tst_FilterPass::everyFilterRunsFromItsBox_data()
@@ -99,6 +150,36 @@ void tst_FilterPass::everyFilterRunsFromItsBox()
         }
     QCOMPARE(f.ui().Picture1->image(), preview);
     QVERIFY(f.state().filtdata == *output);
+}
+
+void tst_FilterPass::oneRepaintPerCommand_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Use Filter") << false;
+    QTest::newRow("Cancel Filter") << true;
+}
+
+// The shown window repaints once per command, the finished picture and the controls the
+// command enables or disables together.
+void tst_FilterPass::oneRepaintPerCommand()
+{
+    QFETCH(bool, cancel);
+    WindowFixture f;
+    f.showAndActivate();
+    fillPattern(f.state().imgdata);
+    QTest::mouseClick(f.ui().Display, Qt::LeftButton);
+    QTest::mouseClick(f.ui().Sharpen, Qt::LeftButton);
+    if (cancel)
+        QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
+    QPushButton* const command = cancel ? f.ui().CancelFilt : f.ui().UseFilter;
+    settle();
+
+    RepaintCounter counter(f.window(), *command);
+    QTest::mouseClick(command, Qt::LeftButton);
+    settle();
+    QCOMPARE(counter.passes(), 1);
+    QCOMPARE(f.ui().UseFilter->isEnabled(), false);
+    QCOMPARE(f.ui().CancelFilt->isEnabled(), !cancel);
 }
 
 QTEST_MAIN(tst_FilterPass)

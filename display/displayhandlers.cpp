@@ -1,6 +1,7 @@
 #include "display/displayhandlers.h"
 
 #include "core/numbers.h"
+#include "core/vectorstate.h"
 #include "display/levelcache.h"
 #include "ui/closingstep.h"
 #include "ui/picturesurface.h"
@@ -242,6 +243,7 @@ void DisplayHandlers::displayPassBeforeClosingStep()
         for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
             columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
         for (std::size_t m = 0; m < drawnRows.cells.size(); ++m) {
+            clearUpperVectorHalves();
             QRgb* const inPlace = pictureDots.rowInPlace(m);
             QRgb* const colours = inPlace ? inPlace : rowColours.data();
             const double* cells = imgdata_.row(drawnRows.cells[m]);

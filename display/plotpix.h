@@ -6,6 +6,7 @@
 #include "core/colortable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/vectorstate.h"
 #include "display/levelcache.h"
 #include "ui/picturesurface.h"
 
@@ -64,6 +65,7 @@ public:
     {
         if (!FilterGrid::contains(first, y) || count <= 0 || !FilterGrid::contains(first + count - 1, y))
             return;
+        clearUpperVectorHalves();
         std::int32_t* const cells = filtdata_.row(y) + first;
         for (int k = 0; k < count; ++k)
             cells[k] = std::clamp<std::int32_t>(cells[k], 0, static_cast<std::int32_t>(maxval));

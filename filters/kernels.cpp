@@ -1,5 +1,7 @@
 #include "filters/kernels.h"
 
+#include "core/vectorstate.h"
+
 #include <limits>
 #include <utility>
 
@@ -16,6 +18,7 @@ namespace {
 template <CellFormula cell>
 void rowOf(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos)
 {
+    clearUpperVectorHalves();
     const double* above = imgdata.row(ypos - 1);
     const double* here = imgdata.row(ypos);
     const double* below = imgdata.row(ypos + 1);

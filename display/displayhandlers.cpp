@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -72,8 +73,45 @@ struct KeptSpans {
     int coverEnd = 0;
 };
 
+// The common case: each dot right of the one before, none overlapping, so every pixel a dot
+// covers is its alone and the dots keep their spans in walk order.
+bool sideBySide(const std::vector<PixelSpan>& dots)
+{
+    int end = INT_MIN;
+    for (const PixelSpan& dot : dots) {
+        if (dot.empty())
+            continue;
+        if (dot.first < end)
+            return false;
+        end = dot.end;
+    }
+    return true;
+}
+
+// The kept spans, worked out as the general case would, when the dots lie side by side.
+KeptSpans keptSideBySide(const std::vector<PixelSpan>& dots)
+{
+    KeptSpans kept;
+    for (std::size_t k = 0; k < dots.size(); ++k) {
+        if (dots[k].empty())
+            continue;
+        kept.dots.push_back(k);
+        kept.spans.push_back(dots[k]);
+        kept.onePixelEach = kept.onePixelEach && dots[k].end - dots[k].first == 1;
+    }
+    if (!kept.spans.empty()) {
+        kept.coverFirst = kept.spans.front().first;
+        kept.coverEnd = kept.spans.back().end;
+    }
+    kept.oneToOne = kept.onePixelEach && kept.dots.size() == dots.size() && !dots.empty()
+        && kept.coverEnd - kept.coverFirst == static_cast<int>(dots.size());
+    return kept;
+}
+
 KeptSpans keptSpans(const std::vector<PixelSpan>& dots, int extent)
 {
+    if (sideBySide(dots))
+        return keptSideBySide(dots);
     constexpr std::size_t none = SIZE_MAX;
     std::vector<std::size_t> lastDot(static_cast<std::size_t>(std::max(extent, 0)), none);
     for (std::size_t k = 0; k < dots.size(); ++k)
@@ -123,6 +161,17 @@ public:
             rowDots.push_back(surface.dotRows(y));
         columns_ = keptSpans(columnDots, surface.insideSize().width());
         rows_ = keptSpans(rowDots, surface.insideSize().height());
+        // Where the kept spans leave no gap, each pixel of the cover gets the colour of its
+        // dot in one straight pass, rather than a short fill per dot.
+        std::size_t keptPixels = 0;
+        for (const PixelSpan& span : columns_.spans)
+            keptPixels += static_cast<std::size_t>(span.end - span.first);
+        if (!columns_.oneToOne && keptPixels > 0 && keptPixels == static_cast<std::size_t>(columns_.coverEnd - columns_.coverFirst)) {
+            pixelDots_.resize(keptPixels);
+            for (std::size_t e = 0; e < columns_.spans.size(); ++e)
+                std::fill(pixelDots_.begin() + (columns_.spans[e].first - columns_.coverFirst),
+                          pixelDots_.begin() + (columns_.spans[e].end - columns_.coverFirst), columns_.dots[e]);
+        }
     }
 
     // Where grid row m's colours can be written straight into the surface, as drawRow would
@@ -142,10 +191,16 @@ public:
         for (; nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] == m; ++nextRow_) {
             const PixelSpan pixelRows = rows_.spans[nextRow_];
             QRgb* first = surface_.scanLine(pixelRows.first);
-            if (columns_.onePixelEach) {
-                if (!columns_.oneToOne || colours != first + columns_.spans[0].first)
-                    for (std::size_t e = 0; e < columns_.dots.size(); ++e)
-                        first[columns_.spans[e].first] = colours[columns_.dots[e]];
+            if (columns_.oneToOne) {
+                if (colours != first + columns_.spans[0].first)
+                    std::memcpy(first + columns_.spans[0].first, colours, columns_.dots.size() * sizeof(QRgb));
+            } else if (!pixelDots_.empty()) {
+                QRgb* const cover = first + columns_.coverFirst;
+                for (std::size_t p = 0; p < pixelDots_.size(); ++p)
+                    cover[p] = colours[pixelDots_[p]];
+            } else if (columns_.onePixelEach) {
+                for (std::size_t e = 0; e < columns_.dots.size(); ++e)
+                    first[columns_.spans[e].first] = colours[columns_.dots[e]];
             } else {
                 for (std::size_t e = 0; e < columns_.dots.size(); ++e)
                     std::fill(first + columns_.spans[e].first, first + columns_.spans[e].end, colours[columns_.dots[e]]);
@@ -166,6 +221,7 @@ private:
 
     PictureSurface& surface_;
     KeptSpans columns_, rows_;
+    std::vector<std::size_t> pixelDots_;  // for a cover without gaps: the dot of each pixel
     std::size_t nextRow_ = 0;  // the first kept row span not drawn yet
 };
 

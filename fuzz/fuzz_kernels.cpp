@@ -5,6 +5,7 @@
 // the level from the range and the gain, clamped to 0..1000, and the display pass's run of
 // look-ups against the level of each value.
 
+#include "core/colortable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/levelcache.h"

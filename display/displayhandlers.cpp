@@ -5,7 +5,6 @@
 #include "display/levelcache.h"
 #include "ui/closingstep.h"
 #include "ui/picturesurface.h"
-#include "ui/progressmarks.h"
 #include "ui/statusline.h"
 
 #include <QPushButton>
@@ -174,6 +173,9 @@ public:
         }
     }
 
+    // Ready for the rows of another pass, from the first.
+    void restart() { nextRow_ = 0; }
+
     // Where grid row m's colours can be written straight into the surface, as drawRow would
     // place them; nullptr where they cannot. Rows are asked for in walk order.
     QRgb* rowInPlace(std::size_t m)
@@ -243,6 +245,36 @@ const double* lastInRange(const ImageGrid& imgdata, const DrawnAxis& columns, co
 
 }  // namespace
 
+// What a pass works out from the view, the pen width and the two surfaces' sizes alone: the
+// walk and where its dots land. Kept for the next pass while all of these stay the same.
+struct DisplayHandlers::PassLayout {
+    PassLayout(PictureSurface& picture, PictureSurface& print, const View& v, int width)
+        : view(v), drawWidth(width), pictureSize(picture.insideSize()), printSize(print.insideSize()),
+          columns(walkAxis(v.viewleft, v.viewright, lastColumn)), rows(walkAxis(v.viewtop, v.viewbottom, lastRow)),
+          drawnColumns(drawnPart(columns)), drawnRows(drawnPart(rows)), pictureDots(picture, drawnColumns, drawnRows),
+          printDots(print, drawnColumns, drawnRows)
+    {
+        columnsSideBySide = !drawnColumns.cells.empty();
+        for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
+            columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
+    }
+
+    bool madeFor(const PictureSurface& picture, const PictureSurface& print, const View& v, int width) const
+    {
+        return v.viewleft == view.viewleft && v.viewright == view.viewright && v.viewtop == view.viewtop
+            && v.viewbottom == view.viewbottom && v.viewwidth == view.viewwidth && v.viewheight == view.viewheight
+            && width == drawWidth && picture.insideSize() == pictureSize && print.insideSize() == printSize;
+    }
+
+    const View view;
+    const int drawWidth;
+    const QSize pictureSize, printSize;
+    const Axis columns, rows;
+    const DrawnAxis drawnColumns, drawnRows;
+    SurfaceDots pictureDots, printDots;
+    bool columnsSideBySide;  // the drawn columns are neighbouring cells, left to right
+};
+
 DisplayHandlers::DisplayHandlers(const DisplayControls& controls, StatusLine& status, const ImageGrid& imgdata,
                                  FilterGrid& filtdata, const ColourTable& colortab, const DisplayRange& range,
                                  const ZoomView& zoom, double& frac)
@@ -284,48 +316,40 @@ void DisplayHandlers::displayPassBeforeClosingStep()
     std::array<QRgb, levelCount> palette;
     std::transform(colortab_.begin(), colortab_.end(), palette.begin(), toQRgb);
     LevelCache& levels = levelsForSettings();
-    ProgressMarks rowMarks(*ui.LSTopbar);
-    ProgressMarks imageMarks(*ui.LSBotbar);
 
     if (walkable(view)) {
-        const Axis columns = walkAxis(view.viewleft, view.viewright, lastColumn);
-        const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow);
-        const DrawnAxis drawnColumns = drawnPart(columns);
-        const DrawnAxis drawnRows = drawnPart(rows);
-        SurfaceDots pictureDots(picture, drawnColumns, drawnRows);
-        SurfaceDots printDots(print, drawnColumns, drawnRows);
-        std::vector<QRgb> rowColours(drawnColumns.cells.size());
-        bool columnsSideBySide = !drawnColumns.cells.empty();
-        for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
-            columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
+        if (!layout_ || !layout_->madeFor(picture, print, view, drawWidth))
+            layout_ = std::make_unique<PassLayout>(picture, print, view, drawWidth);
+        PassLayout& layout = *layout_;
+        const DrawnAxis& drawnColumns = layout.drawnColumns;
+        const DrawnAxis& drawnRows = layout.drawnRows;
+        layout.pictureDots.restart();
+        layout.printDots.restart();
+        rowColours_.resize(drawnColumns.cells.size());
         for (std::size_t m = 0; m < drawnRows.cells.size(); ++m) {
             clearUpperVectorHalves();
-            QRgb* const inPlace = pictureDots.rowInPlace(m);
-            QRgb* const colours = inPlace ? inPlace : rowColours.data();
+            QRgb* const inPlace = layout.pictureDots.rowInPlace(m);
+            QRgb* const colours = inPlace ? inPlace : rowColours_.data();
             const double* cells = imgdata_.row(drawnRows.cells[m]);
-            if (columnsSideBySide)
-                levels.coloursOf(cells + drawnColumns.cells.front(), rowColours.size(), palette.data(), colours);
+            if (layout.columnsSideBySide)
+                levels.coloursOf(cells + drawnColumns.cells.front(), rowColours_.size(), palette.data(), colours);
             else
-                levels.coloursOf(cells, drawnColumns.cells.data(), rowColours.size(), palette.data(), colours);
-            pictureDots.drawRow(m, colours);
-            printDots.drawRow(m, colours);
+                levels.coloursOf(cells, drawnColumns.cells.data(), rowColours_.size(), palette.data(), colours);
+            layout.pictureDots.drawRow(m, colours);
+            layout.printDots.drawRow(m, colours);
         }
         if (const double* v = lastInRange(imgdata_, drawnColumns, drawnRows, range_))
             frac_ = valueToLevel(*v, range_.darkval, range_.brightval, range_.boosts).frac;
 
-        // Each row marks its columns on the top strip and then clears it, with nothing
-        // between that could show the marks. Only the first row's clear changes the strip
-        // (it may hold marks a load left); every later row leaves it as it found it.
-        if (!rows.positions.empty()) {
-            for (double xpos : columns.positions)
-                rowMarks.mark(xpos);
-            rowMarks.clear();
-        }
-        for (double ypos : rows.positions)
-            imageMarks.mark(ypos);
+        // Each row marks its columns on the top strip and then clears it, and every row marks
+        // the bottom strip, which the pass clears at its end: nothing between can show a
+        // mark, so only the clears are made. Only the first row's clear changes the top
+        // strip (it may hold marks a load left).
+        if (!layout.rows.positions.empty())
+            ui.LSTopbar->cls();
     }
 
-    imageMarks.clear();
+    ui.LSBotbar->cls();
     status_.show(QStringLiteral("IMAGE FINISHED"));
 }
 

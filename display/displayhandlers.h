@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class PictureSurface;
 class QPushButton;
@@ -47,6 +48,8 @@ public:
     const View& view() const { return view_; }
 
 private:
+    struct PassLayout;
+
     LevelCache& levelsForSettings();
 
     DisplayControls ui;
@@ -59,6 +62,8 @@ private:
     double& frac_;
     View view_;
     std::unique_ptr<LevelCache> levels_;  // the pass's and plotpix's levels, kept while the settings stay
+    std::unique_ptr<PassLayout> layout_;  // the last pass's walk, kept while its view and surfaces stay
+    std::vector<QRgb> rowColours_;        // a row's colours where they cannot go straight to Picture1
 };
 
 }  // namespace crescent

@@ -3,7 +3,6 @@
 // the noise image, whose values nearly all differ, and the image file CRESCENT_BENCH_FILE
 // names, so the figures can be had on real images.
 
-#include "core/colortable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/plotpix.h"

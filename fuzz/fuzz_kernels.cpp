@@ -5,7 +5,6 @@
 // the level from the range and the gain, clamped to 0..1000, and the display pass's run of
 // look-ups against the level of each value.
 
-#include "core/colortable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/levelcache.h"
@@ -182,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     // The display pass's look-ups over the run give each value's own level.
     std::vector<std::uint32_t> colours(values.size());
-    std::vector<std::uint32_t> levelColour(levelCount);
+    std::vector<std::uint32_t> levelColour(static_cast<std::size_t>(maxLevel) + 1);
     for (std::size_t level = 0; level < levelColour.size(); ++level)
         levelColour[level] = static_cast<std::uint32_t>(level * 2654435761u);
     LevelCache runCache(darkval, brightval, boosts);

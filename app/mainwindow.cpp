@@ -9,7 +9,6 @@
 #include "print/printpage.h"
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
-#include "ui/accessiblenames.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 #include "ui/icon.h"
@@ -70,7 +69,6 @@ MainWindow::MainWindow()
     ui.Picture1->setSharpCells();
     loadedCaption_ = caption;
     setTabOrderFromLayout();
-    applyAccessibleNames(*this);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.

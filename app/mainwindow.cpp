@@ -86,8 +86,9 @@ MainWindow::MainWindow()
     display_ = std::make_unique<DisplayHandlers>(
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
-    filters_ = std::make_unique<FilterHandlers>(filterControlsOf(ui), status_, state_.imgdata, state_.filtdata,
-                                                *display_);
+    filters_ = std::make_unique<FilterHandlers>(
+        FilterControls{filterBoxesOf(*this), ui.UseFilter, ui.MakePerm, ui.CancelFilt, ui.lockedByPreview}, status_,
+        state_.imgdata, state_.filtdata, *display_);
     readout_ = std::make_unique<ReadoutHandlers>(
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},

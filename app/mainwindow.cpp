@@ -144,12 +144,7 @@ void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
 void MainWindow::setUpPictureSave()
 {
     pictureSave_ = std::make_unique<PictureSaveHandlers>(
-        PictureSaveControls{ui.Picture1,
-                            ui.PrintButton,
-                            {ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.Falserandom, ui.Falserainbow,
-                             ui.FalseTricolor},
-                            ui.Contour,
-                            ui.numlevels},
+        PictureSaveControls{ui.Picture1, ui.PrintButton, schemeOptionsOf(*this), ui.numlevels},
         status_, state_.range, state_.zoom);
     connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
     connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);

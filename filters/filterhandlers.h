@@ -46,7 +46,10 @@ private:
     void showProgressStar();
     void setLockedControlsEnabled(bool enabled);
     void leavePreview();
-    QCheckBox* boxOf(FilterMode mode) const { return ui.boxes[static_cast<std::size_t>(filterOf(mode) - filterRegistry.data())]; }
+    QCheckBox* boxOf(FilterMode mode) const
+    {
+        return ui.boxes[static_cast<std::size_t>(filterOf(mode) - filterRegistry.data())];
+    }
 
     FilterControls ui;
     StatusLine& status_;

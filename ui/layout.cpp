@@ -3,8 +3,8 @@
 #include "ui/caption.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
-#include "ui/surfaceaccessible.h"
 #include "ui/shape.h"
+#include "ui/surfaceaccessible.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

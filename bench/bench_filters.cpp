@@ -7,7 +7,7 @@
 // BM_FloorPlot: the floor under plotpix's drawing, the interior cells of a filter output
 // through a ready level table and the palette into their pixels of Picture1, nothing else.
 // A pass is measured against BM_FloorKernel/<kernel> + BM_FloorPlot.
-// BM_MakePerm, BM_CancelFilt: the two commands that end a preview.
+// BM_MakePerm, BM_CancelFilt: the two commands that end a preview, of the registry's first filter.
 #include "benchimages.h"
 #include "display/plotpix.h"
 #include "filters/filterhandlers.h"
@@ -109,11 +109,11 @@ void BM_FloorPlot(benchmark::State& state)
 {
     FilterBench bench;
     const ImageGrid& imgdata = bench.state().imgdata;
-    const Filter& blur = *filterOf(FilterMode::Blur);
+    const Filter& filter = filterRegistry.front();  // whichever: its cells only feed the drawing
     auto cells = std::make_unique<FilterGrid>();
     for (int y = firstFilterRow; y <= lastFilterRow; ++y)
         for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
-            cells->at(x, y) = std::clamp(filterCell(blur, imgdata, x, y), 0, static_cast<std::int32_t>(maxval));
+            cells->at(x, y) = std::clamp(filterCell(filter, imgdata, x, y), 0, static_cast<std::int32_t>(maxval));
     const ReadyLookups ready = readyLookups(bench.state().range, bench.state().colortab);
     const std::vector<std::int16_t>& levels = ready.levels;
     const std::array<QRgb, levelCount>& palette = ready.palette;
@@ -140,7 +140,7 @@ void BM_FloorPlot(benchmark::State& state)
 void BM_MakePerm(benchmark::State& state)
 {
     FilterBench bench;
-    bench.choose(*filterOf(FilterMode::Blur));
+    bench.choose(filterRegistry.front());
     bench.window().filters().onUseFilterClick();
     for (auto _ : state)
         bench.window().filters().onMakePermClick();
@@ -149,7 +149,7 @@ void BM_MakePerm(benchmark::State& state)
 void BM_CancelFilt(benchmark::State& state)
 {
     FilterBench bench;
-    bench.choose(*filterOf(FilterMode::Blur));
+    bench.choose(filterRegistry.front());
     bench.window().filters().onUseFilterClick();
     for (auto _ : state)
         bench.window().filters().onCancelFiltClick();

@@ -2,13 +2,14 @@
 
 #include "display/plotpix.h"
 #include "ui/closingstep.h"
-#include "ui/form1controls.h"
+#include "ui/layout.h"
 #include "ui/statusline.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
 
 namespace crescent {
 
@@ -19,23 +20,24 @@ constexpr std::int16_t starRunLength = 12;
 
 }  // namespace
 
-FilterControls filterControlsOf(const Form1Controls& ui)
+std::vector<QCheckBox*> filterBoxesOf(const QWidget& form1)
 {
-    return {
-        {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen},
-        ui.UseFilter,
-        ui.MakePerm,
-        ui.CancelFilt,
-        ui.lockedByPreview,
-    };
+    std::vector<QCheckBox*> boxes;
+    for (const Filter& filter : filterRegistry)
+        boxes.push_back(layout::requireChild<QCheckBox>(form1, std::string(filter.control).c_str()));
+    return boxes;
 }
 
 FilterHandlers::FilterHandlers(const FilterControls& controls, StatusLine& status, ImageGrid& imgdata,
                                FilterGrid& filtdata, FilterDisplay& display)
     : ui(controls), status_(status), imgdata_(imgdata), filtdata_(filtdata), display_(display)
 {
-    for (const Filter& filter : filterRegistry)
-        connect(boxOf(filter.mode), &QCheckBox::toggled, this, [this, mode = filter.mode] { onFilterBoxClick(mode); });
+    for (const Filter& filter : filterRegistry) {
+        QCheckBox* box = boxOf(filter.mode);
+        box->setAccessibleDescription(QStringLiteral("Previews the %1 filter when Use Filter is pressed")
+                                          .arg(QString::fromUtf8(filter.caption).toLower()));
+        connect(box, &QCheckBox::toggled, this, [this, mode = filter.mode] { onFilterBoxClick(mode); });
+    }
     connect(ui.UseFilter, &QPushButton::clicked, this, &FilterHandlers::onUseFilterClick);
     connect(ui.CancelFilt, &QPushButton::clicked, this, &FilterHandlers::onCancelFiltClick);
     connect(ui.MakePerm, &QPushButton::clicked, this, &FilterHandlers::onMakePermClick);

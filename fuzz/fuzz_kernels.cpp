@@ -66,24 +66,23 @@ struct Term {
 
 // A filter's terms in the order they are added, and its divisor (1: unscaled).
 struct Formula {
-    FilterMode mode;
     std::vector<Term> terms;
     double divisor;
 };
 
+// The design's four filters, the registry's first rows, in its order.
 const std::array<Formula, 4> formulas = {{
-    {FilterMode::Average, {{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}}, 9},
-    {FilterMode::Blur, {{0, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 5},
-    {FilterMode::Crispen, {{0, -1, -1}, {-1, 0, -1}, {0, 0, 5}, {1, 0, -1}, {0, 1, -1}}, 1},
-    {FilterMode::Sharpen, {{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1},
+    {{{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}}, 9},  // 3x3 mean
+    {{{0, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 5},  // mean of the cell and its four neighbours
+    {{{0, -1, -1}, {-1, 0, -1}, {0, 0, 5}, {1, 0, -1}, {0, 1, -1}}, 1},  // five times the cell less its four neighbours
+    {{{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1},  // nine times the cell less its eight
 }};
 
-const Formula* writtenOut(FilterMode mode)
+// The written-out formula of a registry row; nullptr for a row past the design's four.
+const Formula* writtenOut(const Filter& filter)
 {
-    for (const Formula& formula : formulas)
-        if (formula.mode == mode)
-            return &formula;
-    return nullptr;
+    const auto row = static_cast<std::size_t>(&filter - filterRegistry.data());
+    return row < formulas.size() ? &formulas[row] : nullptr;
 }
 
 // Nearest integer, halves to even, held at the 32-bit limits; NaN has no nearest and gives 0.
@@ -201,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             for (int x = 0; x <= lastColumn; ++x)
                 filtdata.at(x, y) = untouched;
         require(filterRow(filter.mode, imgdata, filtdata, ypos), "no filter for a registry row", static_cast<int>(filter.mode));
-        const Formula* formula = writtenOut(filter.mode);
+        const Formula* formula = writtenOut(filter);
         for (int x = 0; x <= lastColumn; ++x) {
             require(filtdata.at(x, ypos - 1) == untouched && filtdata.at(x, ypos + 1) == untouched, "another row written", x);
             const std::int32_t result = filtdata.at(x, ypos);

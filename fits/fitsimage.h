@@ -23,6 +23,8 @@ public:
     // Opens the file (its name is taken as it is, without CFITSIO's bracket syntax) and
     // moves to HDU `hdu`, or to the first image HDU that holds data.
     FitsImage(const std::string& path, std::optional<int> hdu);
+    // The same on a file CFITSIO has opened already (from memory, say), which it then owns.
+    FitsImage(fitsfile* file, std::optional<int> hdu);
 
     int hdu() const { return hdu_; }  // 0 is the primary HDU
     int bitpix() const { return bitpix_; }
@@ -38,7 +40,8 @@ public:
         double* values);
 
 private:
-    bool moveTo(int hdu);  // true when that HDU is an image holding data
+    bool moveToNext();  // false when there is no next HDU
+    bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);
 
     struct Closer {

@@ -8,7 +8,7 @@ set -euo pipefail
 need=${1:-test}
 
 # crescent-fits2dat reads FITS through CFITSIO
-run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev)
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev zlib1g-dev)
 # dpkg-shlibdeps works out the package's dependencies; cpack uses file to find the binaries
 package_packages=(dpkg-dev file)
 test_packages=(

@@ -1,0 +1,593 @@
+#include "fits/headerchecks.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+// Reads bytes where ffmbyt (fitsio.h) put the file's position; CFITSIO exports it, but
+// declares it only in a header without C linkage.
+extern "C" int ffgbyt(fitsfile* file, LONGLONG bytes, void* buffer, int* status);
+constexpr int reportEndOfFile = 0;  // REPORT_EOF of that header, for ffmbyt
+
+namespace crescent::fits {
+namespace {
+
+constexpr int cardLength = 80;
+constexpr int blockLength = 2880;
+constexpr long long mostAxes = 999;
+// CFITSIO holds a whole tile in memory, in several buffers: a tile claiming more pixels than
+// any writer makes (4096 x 4096) would take gigabytes from a small file.
+constexpr long long largestTile = 1LL << 24;
+// CFITSIO's table of dithering values holds 10000; ZDITHER0 says where a file starts in it.
+constexpr long long ditherSeeds = 10000;
+
+struct Problem {
+    std::string what;
+};
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::optional<long long> wholeNumber(const std::string& value)
+{
+    const std::string text = trimmed(value);
+    if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> finiteNumber(const std::string& value)
+{
+    std::string text = trimmed(value);
+    if (text.empty() || text.find_first_not_of("+-.0123456789EeDd") != std::string::npos)
+        return std::nullopt;
+    std::replace(text.begin(), text.end(), 'D', 'E');
+    std::replace(text.begin(), text.end(), 'd', 'e');
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// A quoted FITS string without its quotes and trailing blanks.
+std::optional<std::string> quotedText(const std::string& value)
+{
+    const std::string text = trimmed(value);
+    if (text.size() < 2 || text.front() != '\'' || text.back() != '\'')
+        return std::nullopt;
+    std::string inside;
+    for (size_t at = 1; at + 1 < text.size(); ++at) {
+        inside += text[at];
+        if (text[at] == '\'')
+            ++at;  // '' stands for one quote
+    }
+    return trimmed(inside);
+}
+
+// The cards of one header before its END card, each name with its value text as CFITSIO
+// splits them.
+class Header {
+public:
+    void add(const char* card)
+    {
+        char text[FLEN_CARD] = {};
+        std::memcpy(text, card, cardLength);
+        char name[FLEN_KEYWORD] = {};
+        char value[FLEN_VALUE] = {};
+        char comment[FLEN_COMMENT] = {};
+        int length = 0;
+        int status = 0;
+        fits_get_keyname(text, name, &length, &status);
+        fits_parse_value(text, value, comment, &status);
+        cards_.push_back({upper(name), status == 0 ? value : ""});
+    }
+
+    // The value text of `name`; nothing when it is absent. A keyword met twice is refused:
+    // which of the two CFITSIO takes depends on where it last read.
+    std::optional<std::string> find(const std::string& name) const
+    {
+        std::optional<std::string> found;
+        for (const auto& [cardName, value] : cards_) {
+            if (cardName != name)
+                continue;
+            if (found)
+                throw Problem{name + " appears more than once"};
+            found = value;
+        }
+        return found;
+    }
+    bool has(const std::string& name) const { return find(name).has_value(); }
+
+    long long whole(const std::string& name) const
+    {
+        const std::optional<std::string> value = find(name);
+        if (!value)
+            throw Problem{name + " is missing"};
+        const std::optional<long long> number = wholeNumber(*value);
+        if (!number)
+            throw Problem{name + " = " + trimmed(*value) + " is not a whole number"};
+        return *number;
+    }
+    long long whole(const std::string& name, long long otherwise) const { return has(name) ? whole(name) : otherwise; }
+
+    std::optional<std::string> text(const std::string& name) const
+    {
+        const std::optional<std::string> value = find(name);
+        if (!value)
+            return std::nullopt;
+        const std::optional<std::string> inside = quotedText(*value);
+        if (!inside)
+            throw Problem{name + " = " + trimmed(*value) + " is not a quoted text"};
+        return inside;
+    }
+
+    bool hasColumn(const std::string& name) const
+    {
+        for (const auto& [cardName, value] : cards_)
+            if (cardName.rfind("TTYPE", 0) == 0 && upper(quotedText(value).value_or("")) == name)
+                return true;
+        return false;
+    }
+
+private:
+    struct Card {
+        std::string name;
+        std::string value;
+    };
+    std::vector<Card> cards_;
+};
+
+// The header that starts at byte `start`; nothing when the file ends before its END card.
+std::optional<Header> readHeader(fitsfile* file, LONGLONG start)
+{
+    Header header;
+    std::array<char, blockLength> block {};
+    for (LONGLONG at = start;; at += blockLength) {
+        int status = 0;
+        if (ffmbyt(file, at, reportEndOfFile, &status) > 0 || ffgbyt(file, blockLength, block.data(), &status) > 0) {
+            fits_clear_errmsg();
+            return std::nullopt;
+        }
+        for (int card = 0; card < blockLength; card += cardLength) {
+            if (std::string_view(block.data() + card, 8) == "END     ")
+                return header;
+            header.add(block.data() + card);
+        }
+    }
+}
+
+enum class Compression { rice, gzip1, gzip2, hcompress, plio };
+
+struct Layout {
+    Compression compression = Compression::rice;
+    std::string compressionName;
+    long long bitpix = 0;
+    bool quantized = false;  // float pixels held as scaled whole numbers
+    std::vector<long long> sizes;
+    std::vector<long long> tile;
+    long long tiles = 1;
+
+    bool gzip() const { return compression == Compression::gzip1 || compression == Compression::gzip2; }
+};
+
+std::string axisKey(const char* name, size_t axis) { return name + std::to_string(axis + 1); }
+
+long long product(long long a, long long b)
+{
+    return b != 0 && a > std::numeric_limits<long long>::max() / b ? -1 : a * b;
+}
+
+void checkRiceParameters(const Header& header, const Layout& layout)
+{
+    long long blockSize = header.whole("ZVAL1", 32);
+    long long bytePix = header.whole("ZVAL2", 4);
+    if (blockSize < 16 && bytePix > 8)  // CFITSIO takes them the other way round then
+        std::swap(blockSize, bytePix);
+    if (blockSize != 16 && blockSize != 32)
+        throw Problem{"a RICE_1 block of " + std::to_string(blockSize) + " pixels (ZVAL1) is neither 16 nor 32"};
+    const long long pixelBytes = layout.bitpix > 0 ? layout.bitpix / 8 : 4;
+    if ((bytePix != 1 && bytePix != 2 && bytePix != 4) || bytePix > pixelBytes)
+        throw Problem{"RICE_1 with " + std::to_string(bytePix) + " bytes a pixel (ZVAL2) cannot hold ZBITPIX = "
+            + std::to_string(layout.bitpix)};
+}
+
+void checkHcompressParameters(const Header& header, const Layout& layout)
+{
+    for (size_t axis = 2; axis < layout.tile.size(); ++axis)
+        if (layout.tile[axis] != 1)
+            throw Problem{"HCOMPRESS_1 tiles are flat, but " + axisKey("ZTILE", axis) + " is "
+                + std::to_string(layout.tile[axis])};
+    if (const std::optional<std::string> scale = header.find("ZVAL1")) {
+        const std::optional<double> number = finiteNumber(*scale);
+        if (!number || *number < 0)
+            throw Problem{"the HCOMPRESS_1 scale ZVAL1 = " + trimmed(*scale) + " is not a number from 0"};
+    }
+    const long long smooth = header.whole("ZVAL2", 0);
+    if (smooth != 0 && smooth != 1)
+        throw Problem{"the HCOMPRESS_1 smoothing ZVAL2 = " + std::to_string(smooth) + " is neither 0 nor 1"};
+}
+
+// What a compressed image's header says, once it has been found to make sense; nothing for
+// a header that is no compressed image.
+std::optional<Layout> compressedLayout(const Header& header)
+{
+    const std::optional<std::string> zimage = header.find("ZIMAGE");
+    if (!zimage || trimmed(*zimage) == "F")
+        return std::nullopt;
+    if (trimmed(*zimage) != "T")
+        throw Problem{"ZIMAGE = " + trimmed(*zimage) + " is neither T nor F"};
+
+    Layout layout;
+    static constexpr std::pair<const char*, Compression> compressions[] = {{"RICE_1", Compression::rice},
+        {"GZIP_1", Compression::gzip1}, {"GZIP_2", Compression::gzip2}, {"HCOMPRESS_1", Compression::hcompress},
+        {"PLIO_1", Compression::plio}};
+    layout.compressionName = header.text("ZCMPTYPE").value_or("");
+    const auto* known = std::find_if(std::begin(compressions), std::end(compressions),
+        [&](const auto& entry) { return layout.compressionName == entry.first; });
+    if (known == std::end(compressions))
+        throw Problem{"ZCMPTYPE = '" + layout.compressionName
+            + "' is none of RICE_1, GZIP_1, GZIP_2, HCOMPRESS_1 and PLIO_1"};
+    layout.compression = known->second;
+
+    layout.bitpix = header.whole("ZBITPIX");
+    static constexpr long long pixelTypes[] = {8, 16, 32, 64, -32, -64};
+    if (std::find(std::begin(pixelTypes), std::end(pixelTypes), layout.bitpix) == std::end(pixelTypes))
+        throw Problem{"ZBITPIX = " + std::to_string(layout.bitpix) + " is not a FITS pixel type"};
+    layout.quantized = (header.has("ZSCALE") || header.hasColumn("ZSCALE"))
+        && (header.has("ZZERO") || header.hasColumn("ZZERO"));
+    // Only GZIP keeps the bytes as they are; the others code whole numbers of at most 32 bits.
+    if (!layout.gzip() && (layout.bitpix == 64 || (layout.bitpix < 0 && !layout.quantized)))
+        throw Problem{"ZBITPIX = " + std::to_string(layout.bitpix) + " cannot be " + layout.compressionName
+            + (layout.bitpix < 0 ? " without ZSCALE and ZZERO" : "")};
+
+    const long long axes = header.whole("ZNAXIS");
+    if (axes < 1 || axes > mostAxes)
+        throw Problem{"ZNAXIS = " + std::to_string(axes) + " is not within 1..999"};
+    long long pixels = 1;
+    long long tilePixels = 1;
+    for (size_t axis = 0; axis < size_t(axes); ++axis) {
+        const long long size = header.whole(axisKey("ZNAXIS", axis));
+        if (size < 1)
+            throw Problem{axisKey("ZNAXIS", axis) + " = " + std::to_string(size) + " is not a size"};
+        const long long tile = header.whole(axisKey("ZTILE", axis), axis == 0 ? size : 1);
+        if (tile < 1 || tile > size)
+            throw Problem{axisKey("ZTILE", axis) + " = " + std::to_string(tile) + " is not within 1.."
+                + std::to_string(size) + " (" + axisKey("ZNAXIS", axis) + ")"};
+        layout.sizes.push_back(size);
+        layout.tile.push_back(tile);
+        pixels = product(pixels, size);
+        tilePixels = product(tilePixels, tile);
+        layout.tiles = product(layout.tiles, (size - 1) / tile + 1);
+        if (pixels < 0 || layout.tiles < 0)
+            throw Problem{"the image's sizes (ZNAXISn) multiply beyond any count"};
+    }
+    if (tilePixels < 0 || tilePixels > largestTile)
+        throw Problem{"tiles of more than " + std::to_string(largestTile) + " pixels (ZTILEn) are not read"};
+    const long long rows = header.whole("NAXIS2");
+    if (rows != layout.tiles)
+        throw Problem{"the table holds " + std::to_string(rows) + " tiles (NAXIS2), but ZNAXISn and ZTILEn make "
+            + std::to_string(layout.tiles)};
+
+    if (layout.compression == Compression::rice)
+        checkRiceParameters(header, layout);
+    if (layout.compression == Compression::hcompress)
+        checkHcompressParameters(header, layout);
+    if (const std::optional<std::string> method = header.text("ZQUANTIZ")) {
+        static constexpr const char* methods[] = {"NONE", "NO_DITHER", "SUBTRACTIVE_DITHER_1", "SUBTRACTIVE_DITHER_2"};
+        if (std::find(std::begin(methods), std::end(methods), *method) == std::end(methods))
+            throw Problem{"ZQUANTIZ = '" + *method + "' is no quantizing method"};
+    }
+    // CFITSIO picks its first dithering value with it, unchecked.
+    const long long dither = header.whole("ZDITHER0", 1);
+    if (dither < 1 || dither > ditherSeeds)
+        throw Problem{"ZDITHER0 = " + std::to_string(dither) + " is not within 1..10000"};
+    return layout;
+}
+
+// The pixels of tile `index` (0-based, the first axis fastest): an edge tile is cut short.
+std::vector<long long> tileSizes(const Layout& layout, long long index)
+{
+    std::vector<long long> sizes;
+    for (size_t axis = 0; axis < layout.sizes.size(); ++axis) {
+        const long long across = (layout.sizes[axis] - 1) / layout.tile[axis] + 1;
+        const long long start = index % across * layout.tile[axis];
+        sizes.push_back(std::min(layout.tile[axis], layout.sizes[axis] - start));
+        index /= across;
+    }
+    return sizes;
+}
+
+// The heap bytes a tile's descriptor points at, once they are known to lie in the file.
+class TileReader {
+public:
+    TileReader(fitsfile* file, const Header& header, LONGLONG dataStart, LONGLONG dataEnd)
+        : file_(file)
+    {
+        const long long rowBytes = header.whole("NAXIS1");
+        const long long heapOffset = header.whole("THEAP", product(rowBytes, header.whole("NAXIS2")));
+        heapStart_ = dataStart + heapOffset;
+        heapEnd_ = dataEnd;
+        // A file cut short would let the descriptors point past its end.
+        int status = 0;
+        unsigned char last = 0;
+        if (heapOffset < 0 || heapStart_ > heapEnd_ || (heapEnd_ > dataStart
+                && (ffmbyt(file, heapEnd_ - 1, reportEndOfFile, &status) > 0 || ffgbyt(file, 1, &last, &status) > 0))) {
+            fits_clear_errmsg();
+            throw Problem{"the table's data is cut short"};
+        }
+    }
+
+    // The column's number, or 0 when it has none; refused when it holds other than `type`.
+    int column(const char* name, int type, bool required) const
+    {
+        int number = 0;
+        int status = 0;
+        char text[FLEN_VALUE] = {};
+        std::strncpy(text, name, sizeof text - 1);
+        if (fits_get_colnum(file_, CASEINSEN, text, &number, &status) != 0) {
+            fits_clear_errmsg();
+            if (required)
+                throw Problem{std::string("the table has no ") + name + " column"};
+            return 0;
+        }
+        int typeCode = 0;
+        LONGLONG repeat = 0, width = 0;
+        if (fits_get_coltypell(file_, number, &typeCode, &repeat, &width, &status) != 0 || typeCode != -type) {
+            fits_clear_errmsg();
+            throw Problem{std::string("the ") + name + " column does not hold an array of "
+                + (type == TBYTE ? "bytes" : "16-bit numbers") + " for each tile"};
+        }
+        return number;
+    }
+
+    // The number of elements of `column` in `row`, each of `elementBytes`.
+    long long length(int column, long long row, long long elementBytes) const
+    {
+        LONGLONG count = 0, offset = 0;
+        int status = 0;
+        if (fits_read_descriptll(file_, column, row, &count, &offset, &status) != 0) {
+            fits_clear_errmsg();
+            throw Problem{"the table's tile " + std::to_string(row) + " cannot be read"};
+        }
+        const long long room = heapEnd_ - heapStart_;
+        if (count < 0 || offset < 0 || offset > room || count > (room - offset) / elementBytes)
+            throw Problem{"tile " + std::to_string(row) + " lies outside the table's data"};
+        return count;
+    }
+
+    std::vector<unsigned char> bytes(int column, long long row, long long count) const
+    {
+        std::vector<unsigned char> data(static_cast<size_t>(count));
+        int status = 0;
+        int anyNull = 0;
+        unsigned char nothing = 0;
+        if (count > 0
+            && fits_read_col(file_, TBYTE, column, row, 1, count, &nothing, data.data(), &anyNull, &status) != 0) {
+            fits_clear_errmsg();
+            throw Problem{"tile " + std::to_string(row) + " cannot be read"};
+        }
+        return data;
+    }
+
+private:
+    fitsfile* file_;
+    LONGLONG heapStart_ = 0;
+    LONGLONG heapEnd_ = 0;
+};
+
+// CFITSIO reads as many bytes as the tile must hold, whatever the stream inflates to, and
+// leaks when the stream breaks off: the stream must inflate whole, to exactly that size.
+void checkInflates(const std::vector<unsigned char>& stream, long long expected, long long row)
+{
+    const std::string tile = "tile " + std::to_string(row);
+    z_stream inflater {};
+    if (inflateInit2(&inflater, 15 + 16) != Z_OK)  // gzip, as CFITSIO writes it
+        throw Problem{"no memory to check " + tile};
+    std::vector<unsigned char> out(size_t(expected) + 1);
+    inflater.next_in = const_cast<unsigned char*>(stream.data());
+    inflater.avail_in = static_cast<uInt>(stream.size());
+    inflater.next_out = out.data();
+    inflater.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&inflater, Z_FINISH);
+    const long long produced = static_cast<long long>(inflater.total_out);
+    inflateEnd(&inflater);
+    if (result != Z_STREAM_END)
+        throw Problem{tile + " is not a whole gzip stream"};
+    if (produced != expected)
+        throw Problem{tile + " inflates to " + std::to_string(produced) + " bytes, not the "
+            + std::to_string(expected) + " its pixels take"};
+}
+
+// An HCOMPRESS stream starts with its own size, which CFITSIO fills unchecked.
+void checkHcompressSize(const std::vector<unsigned char>& stream, const std::vector<long long>& sizes, long long row)
+{
+    const auto word = [&](size_t at) {
+        long long value = 0;
+        for (size_t byte = at; byte < at + 4; ++byte)
+            value = value << 8 | stream[byte];
+        return value;
+    };
+    const long long rows = sizes.size() > 1 ? sizes[1] : 1;
+    if (stream.size() < 10 || stream[0] != 0xDD || stream[1] != 0x99 || word(2) != rows || word(6) != sizes[0])
+        throw Problem{"tile " + std::to_string(row) + " is not HCOMPRESS_1 data of " + std::to_string(sizes[0])
+            + " x " + std::to_string(rows) + " pixels"};
+}
+
+void checkTiles(fitsfile* file, const Header& header, const Layout& layout, LONGLONG dataStart, LONGLONG dataEnd)
+{
+    const TileReader reader(file, header, dataStart, dataEnd);
+    const bool plio = layout.compression == Compression::plio;
+    const int compressed = reader.column("COMPRESSED_DATA", plio ? TSHORT : TBYTE, true);
+    const int gzipped = reader.column("GZIP_COMPRESSED_DATA", TBYTE, false);
+    // Whole numbers of the pixel's own size, or of 4 bytes for quantized floats.
+    const long long codedBytes = layout.bitpix > 0 ? layout.bitpix / 8 : layout.quantized ? 4 : -layout.bitpix / 8;
+    for (long long row = 1; row <= layout.tiles; ++row) {
+        const std::vector<long long> sizes = tileSizes(layout, row - 1);
+        long long pixels = 1;
+        for (const long long size : sizes)
+            pixels *= size;
+        const long long length = reader.length(compressed, row, plio ? 2 : 1);
+        if (length > 0 && layout.gzip())
+            checkInflates(reader.bytes(compressed, row, length), pixels * codedBytes, row);
+        else if (length > 0 && layout.compression == Compression::hcompress)
+            checkHcompressSize(reader.bytes(compressed, row, std::min(length, 10LL)), sizes, row);
+        // A float tile that would not quantize is kept as it is, gzipped.
+        if (length == 0 && gzipped != 0) {
+            const long long raw = reader.length(gzipped, row, 1);
+            if (raw > 0)
+                checkInflates(reader.bytes(gzipped, row, raw), pixels * (layout.bitpix < 0 ? -layout.bitpix / 8 : codedBytes), row);
+        }
+    }
+}
+
+// The image CFITSIO made of the header must be the one the header describes.
+void checkImageAgainstLayout(fitsfile* file, const Layout& layout)
+{
+    int bitpix = 0;
+    int axes = 0;
+    std::vector<LONGLONG> sizes(layout.sizes.size() + 1);
+    int status = 0;
+    if (fits_get_img_paramll(file, int(sizes.size()), &bitpix, &axes, sizes.data(), &status) != 0) {
+        fits_clear_errmsg();
+        throw Problem{"its image header cannot be read"};
+    }
+    sizes.resize(size_t(std::max(0, std::min(axes, int(sizes.size())))));
+    if (bitpix != layout.bitpix || axes != int(layout.sizes.size())
+        || !std::equal(sizes.begin(), sizes.end(), layout.sizes.begin(), layout.sizes.end()))
+        throw Problem{"CFITSIO reads another image than ZBITPIX and ZNAXISn describe"};
+}
+
+template <typename Check>
+std::optional<std::string> problemOf(Check check)
+{
+    try {
+        check();
+    } catch (const Problem& problem) {
+        return problem.what;
+    } catch (const std::bad_alloc&) {
+        return "too large to check in this memory";
+    }
+    return std::nullopt;
+}
+
+struct Addresses {
+    LONGLONG header = 0;
+    LONGLONG data = 0;
+    LONGLONG end = 0;
+};
+
+std::optional<Addresses> addresses(fitsfile* file)
+{
+    Addresses at;
+    int status = 0;
+    if (fits_get_hduaddrll(file, &at.header, &at.data, &at.end, &status) != 0) {
+        fits_clear_errmsg();
+        return std::nullopt;
+    }
+    return at;
+}
+
+std::string integerRange(int bitpix)
+{
+    switch (bitpix) {
+    case 8: return "0..255";
+    case 16: return "-32768..32767";
+    default: return "-2147483648..2147483647";
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> nextHeaderProblem(fitsfile* file)
+{
+    return problemOf([&] {
+        const std::optional<Addresses> at = addresses(file);
+        if (!at)
+            return;
+        if (const std::optional<Header> header = readHeader(file, at->end))
+            compressedLayout(*header);
+    });
+}
+
+std::optional<std::string> tileProblem(fitsfile* file)
+{
+    return problemOf([&] {
+        const std::optional<Addresses> at = addresses(file);
+        if (!at)
+            throw Problem{"its place in the file is unknown"};
+        const std::optional<Header> header = readHeader(file, at->header);
+        if (!header)
+            throw Problem{"its header is cut short"};
+        const std::optional<Layout> layout = compressedLayout(*header);
+        if (!layout)
+            return;
+        checkImageAgainstLayout(file, *layout);
+        checkTiles(file, *header, *layout, at->data, at->end);
+    });
+}
+
+std::optional<std::string> scalingProblem(fitsfile* file, int bitpix)
+{
+    const auto valueOf = [&](const char* name) -> std::optional<std::string> {
+        char value[FLEN_VALUE] = {};
+        int status = 0;
+        if (fits_read_keyword(file, name, value, nullptr, &status) != 0) {
+            fits_clear_errmsg();
+            return std::nullopt;
+        }
+        return trimmed(value);
+    };
+    for (const char* name : {"BSCALE", "BZERO"}) {
+        const std::optional<std::string> value = valueOf(name);
+        if (!value)
+            continue;
+        const std::optional<double> number = finiteNumber(*value);
+        if (!number)
+            return std::string(name) + " = " + *value + " is not a finite number";
+        if (*number == 0 && std::string_view(name) == "BSCALE")
+            return "BSCALE = " + *value + " would make every pixel the same";
+    }
+    // BLANK is one of the stored whole numbers; float pixels have NaN instead.
+    if (const std::optional<std::string> blank = valueOf("BLANK"); blank && bitpix > 0) {
+        const std::optional<long long> number = wholeNumber(*blank);
+        if (!number)
+            return "BLANK = " + *blank + " is not a whole number";
+        const long long half = bitpix == 64 ? 0 : 1LL << (bitpix - 1);
+        const bool inRange = bitpix == 64
+            || (bitpix == 8 ? *number >= 0 && *number <= 255 : *number >= -half && *number < half);
+        if (!inRange)
+            return "BLANK = " + *blank + " is outside the " + std::to_string(bitpix) + "-bit range "
+                + integerRange(bitpix);
+    }
+    return std::nullopt;
+}
+
+}  // namespace crescent::fits

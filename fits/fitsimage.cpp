@@ -15,8 +15,9 @@ namespace {
 
 constexpr int mostAxes = 999;  // the FITS limit on NAXIS
 
-// Names the reason a file cannot be read before CFITSIO is asked, in the system's words.
-void checkReadable(const std::string& path)
+// Names the reason a file cannot be read before CFITSIO is asked, in the system's words;
+// gives its size.
+long long checkReadable(const std::string& path)
 {
     // Without waiting: a pipe would block until a writer came, and a device may never end.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -29,6 +30,7 @@ void checkReadable(const std::string& path)
         throw InputError("cannot open: it is a folder");
     if (known && !S_ISREG(status.st_mode))
         throw InputError("cannot open: not a plain file (a device, pipe or socket)");
+    return status.st_size;
 }
 
 std::string cfitsioText(int status)
@@ -42,7 +44,6 @@ std::string valueCount(long long count) { return std::to_string(count) + (count 
 
 fitsfile* openedFile(const std::string& path)
 {
-    checkReadable(path);
     fitsfile* opened = nullptr;
     int status = 0;
     if (fits_open_diskfile(&opened, path.c_str(), READONLY, &status) != 0) {
@@ -55,12 +56,18 @@ fitsfile* openedFile(const std::string& path)
 }  // namespace
 
 FitsImage::FitsImage(const std::string& path, std::optional<int> hdu)
-    : FitsImage(openedFile(path), hdu)
+    : FitsImage(checkReadable(path), path, hdu)
 {
 }
 
-FitsImage::FitsImage(fitsfile* file, std::optional<int> hdu)
+FitsImage::FitsImage(long long fileSize, const std::string& path, std::optional<int> hdu)
+    : FitsImage(openedFile(path), fileSize, hdu)
+{
+}
+
+FitsImage::FitsImage(fitsfile* file, long long fileSize, std::optional<int> hdu)
     : file_(file)
+    , fileSize_(fileSize)
 {
     // Each HDU is reached one step at a time, its header checked before CFITSIO reads it.
     if (fits_movabs_hdu(file_.get(), 1, &hduType_, &status_) != 0)
@@ -78,7 +85,7 @@ FitsImage::FitsImage(fitsfile* file, std::optional<int> hdu)
     }
     if (axes_.size() == 1)
         fail("HDU " + std::to_string(hdu_) + " is a 1-D image (" + valueCount(axes_[0]) + "), not a picture");
-    for (const auto& problem : {tileProblem(file_.get()), scalingProblem(file_.get(), bitpix_)})
+    for (const auto& problem : {dataProblem(file_.get(), fileSize_), scalingProblem(file_.get(), bitpix_)})
         if (problem)
             fail("HDU " + std::to_string(hdu_) + ": " + *problem);
 }
@@ -91,9 +98,12 @@ void FitsImage::Closer::operator()(fitsfile* file) const
 
 bool FitsImage::moveToNext()
 {
-    if (const auto problem = nextHeaderProblem(file_.get()))
-        fail("HDU " + std::to_string(hdu_ + 1) + ": " + *problem);
-    // Whatever stops CFITSIO here, there is no HDU it can read.
+    const NextHeader next = checkNextHeader(file_.get(), fileSize_);
+    if (next.problem)
+        fail("HDU " + std::to_string(hdu_ + 1) + ": " + *next.problem);
+    if (!next.exists)
+        return false;
+    // Whatever else stops CFITSIO here, there is no HDU it can read.
     int status = 0;
     if (fits_movrel_hdu(file_.get(), 1, &hduType_, &status) != 0) {
         fits_clear_errmsg();

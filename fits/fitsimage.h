@@ -23,8 +23,9 @@ public:
     // Opens the file (its name is taken as it is, without CFITSIO's bracket syntax) and
     // moves to HDU `hdu`, or to the first image HDU that holds data.
     FitsImage(const std::string& path, std::optional<int> hdu);
-    // The same on a file CFITSIO has opened already (from memory, say), which it then owns.
-    FitsImage(fitsfile* file, std::optional<int> hdu);
+    // The same on a file CFITSIO has opened already (from memory, say), which it then owns,
+    // and which holds `fileSize` bytes.
+    FitsImage(fitsfile* file, long long fileSize, std::optional<int> hdu);
 
     int hdu() const { return hdu_; }  // 0 is the primary HDU
     int bitpix() const { return bitpix_; }
@@ -40,6 +41,7 @@ public:
         double* values);
 
 private:
+    FitsImage(long long fileSize, const std::string& path, std::optional<int> hdu);
     bool moveToNext();  // false when there is no next HDU
     bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);
@@ -48,6 +50,7 @@ private:
         void operator()(fitsfile* file) const;
     };
     std::unique_ptr<fitsfile, Closer> file_;
+    long long fileSize_ = 0;
     int status_ = 0;
     int hdu_ = 0;
     int bitpix_ = 0;

@@ -165,12 +165,15 @@ private:
     std::vector<Card> cards_;
 };
 
+// CFITSIO reads whole blocks: the last one may be cut short.
+LONGLONG lastBlockEnd(long long fileSize) { return (fileSize + blockLength - 1) / blockLength * blockLength; }
+
 // The header that starts at byte `start`; nothing when the file ends before its END card.
-std::optional<Header> readHeader(fitsfile* file, LONGLONG start)
+std::optional<Header> readHeader(fitsfile* file, LONGLONG start, long long fileSize)
 {
     Header header;
     std::array<char, blockLength> block {};
-    for (LONGLONG at = start;; at += blockLength) {
+    for (LONGLONG at = start; at >= 0 && at + blockLength <= lastBlockEnd(fileSize); at += blockLength) {
         int status = 0;
         if (ffmbyt(file, at, reportEndOfFile, &status) > 0 || ffgbyt(file, blockLength, block.data(), &status) > 0) {
             fits_clear_errmsg();
@@ -182,6 +185,7 @@ std::optional<Header> readHeader(fitsfile* file, LONGLONG start)
             header.add(block.data() + card);
         }
     }
+    return std::nullopt;
 }
 
 enum class Compression { rice, gzip1, gzip2, hcompress, plio };
@@ -194,6 +198,8 @@ struct Layout {
     std::vector<long long> sizes;
     std::vector<long long> tile;
     long long tiles = 1;
+    long long riceBlock = 32;
+    long long riceBytes = 4;
 
     bool gzip() const { return compression == Compression::gzip1 || compression == Compression::gzip2; }
 };
@@ -205,7 +211,7 @@ long long product(long long a, long long b)
     return b != 0 && a > std::numeric_limits<long long>::max() / b ? -1 : a * b;
 }
 
-void checkRiceParameters(const Header& header, const Layout& layout)
+void checkRiceParameters(const Header& header, Layout& layout)
 {
     long long blockSize = header.whole("ZVAL1", 32);
     long long bytePix = header.whole("ZVAL2", 4);
@@ -217,6 +223,8 @@ void checkRiceParameters(const Header& header, const Layout& layout)
     if ((bytePix != 1 && bytePix != 2 && bytePix != 4) || bytePix > pixelBytes)
         throw Problem{"RICE_1 with " + std::to_string(bytePix) + " bytes a pixel (ZVAL2) cannot hold ZBITPIX = "
             + std::to_string(layout.bitpix)};
+    layout.riceBlock = blockSize;
+    layout.riceBytes = bytePix;
 }
 
 void checkHcompressParameters(const Header& header, const Layout& layout)
@@ -233,6 +241,17 @@ void checkHcompressParameters(const Header& header, const Layout& layout)
     const long long smooth = header.whole("ZVAL2", 0);
     if (smooth != 0 && smooth != 1)
         throw Problem{"the HCOMPRESS_1 smoothing ZVAL2 = " + std::to_string(smooth) + " is neither 0 nor 1"};
+}
+
+// The keywords that size an HDU must be whole numbers: CFITSIO goes on with one it cannot
+// read, and sizes its tables by whatever its variable held.
+void checkSizes(const Header& header)
+{
+    for (const char* name : {"BITPIX", "NAXIS", "PCOUNT", "GCOUNT", "TFIELDS", "THEAP"})
+        header.whole(name, 0);
+    const long long axes = header.whole("NAXIS", 0);
+    for (long long axis = 0; axis < std::min(axes, mostAxes); ++axis)
+        header.whole(axisKey("NAXIS", size_t(axis)), 0);
 }
 
 // What a compressed image's header says, once it has been found to make sense; nothing for
@@ -335,14 +354,8 @@ public:
         const long long heapOffset = header.whole("THEAP", product(rowBytes, header.whole("NAXIS2")));
         heapStart_ = dataStart + heapOffset;
         heapEnd_ = dataEnd;
-        // A file cut short would let the descriptors point past its end.
-        int status = 0;
-        unsigned char last = 0;
-        if (heapOffset < 0 || heapStart_ > heapEnd_ || (heapEnd_ > dataStart
-                && (ffmbyt(file, heapEnd_ - 1, reportEndOfFile, &status) > 0 || ffgbyt(file, 1, &last, &status) > 0))) {
-            fits_clear_errmsg();
-            throw Problem{"the table's data is cut short"};
-        }
+        if (heapOffset < 0 || heapStart_ > heapEnd_)
+            throw Problem{"THEAP = " + std::to_string(heapOffset) + " puts the heap outside the table's data"};
     }
 
     // The column's number, or 0 when it has none; refused when it holds other than `type`.
@@ -426,6 +439,77 @@ void checkInflates(const std::vector<unsigned char>& stream, long long expected,
             + std::to_string(expected) + " its pixels take"};
 }
 
+// Bits of a stream, the highest of each byte first.
+class BitReader {
+public:
+    BitReader(const unsigned char* data, size_t size)
+        : data_(data)
+        , size_(size)
+    {
+    }
+    bool skip(long long bits)
+    {
+        if (bits > static_cast<long long>(size_ * 8 - at_))
+            return false;
+        at_ += static_cast<size_t>(bits);
+        return true;
+    }
+    std::optional<unsigned> read(int bits)
+    {
+        unsigned value = 0;
+        for (int bit = 0; bit < bits; ++bit) {
+            if (at_ >= size_ * 8)
+                return std::nullopt;
+            value = value << 1 | ((data_[at_ / 8] >> (7 - at_ % 8)) & 1u);
+            ++at_;
+        }
+        return value;
+    }
+    bool skipZerosAndOne()  // a unary code
+    {
+        while (at_ < size_ * 8) {
+            const bool one = (data_[at_ / 8] >> (7 - at_ % 8)) & 1u;
+            ++at_;
+            if (one)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const unsigned char* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// CFITSIO's Rice decoder reads on past a stream's end for as long as its codes ask, so the
+// stream is walked first, as the decoder will walk it, without keeping the pixels.
+void checkRiceStream(const std::vector<unsigned char>& stream, long long pixels, const Layout& layout, long long row)
+{
+    const int bytes = static_cast<int>(layout.riceBytes);
+    const int codeBits = bytes == 1 ? 3 : bytes == 2 ? 4 : 5;
+    const int rawCode = bytes == 1 ? 6 : bytes == 2 ? 14 : 25;  // a block of plain values
+    const auto broken = [&] { return Problem{"tile " + std::to_string(row) + " is not RICE_1 data of "
+                                  + std::to_string(pixels) + " pixels"}; };
+    if (stream.size() < size_t(bytes))
+        throw broken();
+    BitReader bits(stream.data() + bytes, stream.size() - size_t(bytes));  // after the first pixel
+    for (long long done = 0; done < pixels; done += layout.riceBlock) {
+        const long long inBlock = std::min(layout.riceBlock, pixels - done);
+        const std::optional<unsigned> code = bits.read(codeBits);
+        if (!code)
+            throw broken();
+        const int split = static_cast<int>(*code) - 1;
+        if (split < 0)
+            continue;  // every difference 0
+        for (long long pixel = 0; pixel < inBlock; ++pixel) {
+            const bool read = split == rawCode ? bits.skip(8 * bytes) : bits.skipZerosAndOne() && bits.skip(split);
+            if (!read)
+                throw broken();
+        }
+    }
+}
+
 // An HCOMPRESS stream starts with its own size, which CFITSIO fills unchecked.
 void checkHcompressSize(const std::vector<unsigned char>& stream, const std::vector<long long>& sizes, long long row)
 {
@@ -457,6 +541,8 @@ void checkTiles(fitsfile* file, const Header& header, const Layout& layout, LONG
         const long long length = reader.length(compressed, row, plio ? 2 : 1);
         if (length > 0 && layout.gzip())
             checkInflates(reader.bytes(compressed, row, length), pixels * codedBytes, row);
+        else if (length > 0 && layout.compression == Compression::rice)
+            checkRiceStream(reader.bytes(compressed, row, length), pixels, layout, row);
         else if (length > 0 && layout.compression == Compression::hcompress)
             checkHcompressSize(reader.bytes(compressed, row, std::min(length, 10LL)), sizes, row);
         // A float tile that would not quantize is kept as it is, gzipped.
@@ -526,24 +612,32 @@ std::string integerRange(int bitpix)
 
 }  // namespace
 
-std::optional<std::string> nextHeaderProblem(fitsfile* file)
+NextHeader checkNextHeader(fitsfile* file, long long fileSize)
 {
-    return problemOf([&] {
+    NextHeader next;
+    next.problem = problemOf([&] {
         const std::optional<Addresses> at = addresses(file);
         if (!at)
             return;
-        if (const std::optional<Header> header = readHeader(file, at->end))
+        const std::optional<Header> header = readHeader(file, at->end, fileSize);
+        next.exists = header.has_value();
+        if (header) {
+            checkSizes(*header);
             compressedLayout(*header);
+        }
     });
+    return next;
 }
 
-std::optional<std::string> tileProblem(fitsfile* file)
+std::optional<std::string> dataProblem(fitsfile* file, long long fileSize)
 {
     return problemOf([&] {
         const std::optional<Addresses> at = addresses(file);
         if (!at)
             throw Problem{"its place in the file is unknown"};
-        const std::optional<Header> header = readHeader(file, at->header);
+        if (at->end > lastBlockEnd(fileSize))
+            throw Problem{"the file ends before its data does"};
+        const std::optional<Header> header = readHeader(file, at->header, fileSize);
         if (!header)
             throw Problem{"its header is cut short"};
         const std::optional<Layout> layout = compressedLayout(*header);

@@ -12,14 +12,20 @@
 
 namespace crescent::fits {
 
-// The header of the HDU after the current one, read as plain bytes before CFITSIO is asked to
-// move there. Nothing when it is fine, or when there is no whole header to read (CFITSIO then
-// finds no HDU there either).
-std::optional<std::string> nextHeaderProblem(fitsfile* file);
+// Each check that reads the file is told how many bytes it holds: CFITSIO's memory driver
+// reads wherever a header points, even past the memory's end.
 
-// The current HDU, when it is a tile-compressed image: the image CFITSIO made of it against
-// its keywords, and each tile's data against the pixels the tile must hold.
-std::optional<std::string> tileProblem(fitsfile* file);
+// The header of the HDU after the current one, read as plain bytes before CFITSIO is asked to
+// move there (which it must not be when there is no whole header to read).
+struct NextHeader {
+    bool exists = false;
+    std::optional<std::string> problem;
+};
+NextHeader checkNextHeader(fitsfile* file, long long fileSize);
+
+// The current HDU: its data must lie in the file, and when it is a tile-compressed image, the
+// image CFITSIO made of it must match its keywords and each tile's data the pixels it holds.
+std::optional<std::string> dataProblem(fitsfile* file, long long fileSize);
 
 // The current image HDU's BSCALE, BZERO and BLANK, for pixels of type `bitpix`.
 std::optional<std::string> scalingProblem(fitsfile* file, int bitpix);

@@ -854,7 +854,7 @@ void tst_Fits2dat::badInputs_data()
     QTest::newRow("HDU without data") << QStringList{"--hdu", "0", "empty.fits"} << 1
                                       << "crescent-fits2dat: empty.fits: HDU 0 holds no image data\n";
     QTest::newRow("data cut short") << QStringList{"cut.fits"} << 1
-                                    << "crescent-fits2dat: cut.fits: cannot read the image data (";
+                                    << "crescent-fits2dat: cut.fits: HDU 0: the file ends before its data does\n";
     QTest::newRow("existing output") << QStringList{"good.fits"} << 1
                                      << "crescent-fits2dat: good.dat: exists; --force replaces it\n";
     QTest::newRow("a table, its output existing") << QStringList{"--hdu", "1", "table.fits"} << 1

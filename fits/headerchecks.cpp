@@ -149,6 +149,9 @@ public:
         return inside;
     }
 
+    size_t size() const { return cards_.size(); }
+    const std::string& nameAt(size_t card) const { return cards_[card].name; }
+
     bool hasColumn(const std::string& name) const
     {
         for (const auto& [cardName, value] : cards_)
@@ -243,15 +246,39 @@ void checkHcompressParameters(const Header& header, const Layout& layout)
         throw Problem{"the HCOMPRESS_1 smoothing ZVAL2 = " + std::to_string(smooth) + " is neither 0 nor 1"};
 }
 
-// The keywords that size an HDU must be whole numbers: CFITSIO goes on with one it cannot
-// read, and sizes its tables by whatever its variable held.
+bool isPixelType(long long bitpix)
+{
+    static constexpr long long pixelTypes[] = {8, 16, 32, 64, -32, -64};
+    return std::find(std::begin(pixelTypes), std::end(pixelTypes), bitpix) != std::end(pixelTypes);
+}
+
+// An extension's header starts with the keywords that size it, in the order FITS fixes.
+// CFITSIO reads them by their places and goes on with what it could not read, sizing its
+// tables by whatever its variables held.
 void checkSizes(const Header& header)
 {
-    for (const char* name : {"BITPIX", "NAXIS", "PCOUNT", "GCOUNT", "TFIELDS", "THEAP"})
-        header.whole(name, 0);
-    const long long axes = header.whole("NAXIS", 0);
-    for (long long axis = 0; axis < std::min(axes, mostAxes); ++axis)
-        header.whole(axisKey("NAXIS", size_t(axis)), 0);
+    const std::optional<std::string> extension = header.text("XTENSION");
+    const long long axes = header.whole("NAXIS");
+    if (axes < 0 || axes > mostAxes)
+        throw Problem{"NAXIS = " + std::to_string(axes) + " is not within 0..999"};
+    std::vector<std::string> required = {"XTENSION", "BITPIX", "NAXIS"};
+    for (size_t axis = 0; axis < size_t(axes); ++axis)
+        required.push_back(axisKey("NAXIS", axis));
+    required.insert(required.end(), {"PCOUNT", "GCOUNT"});
+    if (extension && (*extension == "BINTABLE" || *extension == "TABLE" || *extension == "A3DTABLE"))
+        required.push_back("TFIELDS");
+    for (size_t card = 0; card < required.size(); ++card) {
+        const std::string found = card < header.size() ? header.nameAt(card) : "missing";
+        if (found != required[card])
+            throw Problem{"card " + std::to_string(card + 1) + " of its header is " + found + ", where FITS puts "
+                + required[card]};
+        if (card > 1 && header.whole(required[card]) < 0)
+            throw Problem{required[card] + " = " + std::to_string(header.whole(required[card])) + " is below 0"};
+    }
+    if (!isPixelType(header.whole("BITPIX")))
+        throw Problem{"BITPIX = " + std::to_string(header.whole("BITPIX")) + " is not a FITS pixel type"};
+    if (header.has("TFIELDS") && header.whole("TFIELDS") > mostAxes)
+        throw Problem{"TFIELDS = " + std::to_string(header.whole("TFIELDS")) + " is more than 999"};
 }
 
 // What a compressed image's header says, once it has been found to make sense; nothing for
@@ -277,8 +304,7 @@ std::optional<Layout> compressedLayout(const Header& header)
     layout.compression = known->second;
 
     layout.bitpix = header.whole("ZBITPIX");
-    static constexpr long long pixelTypes[] = {8, 16, 32, 64, -32, -64};
-    if (std::find(std::begin(pixelTypes), std::end(pixelTypes), layout.bitpix) == std::end(pixelTypes))
+    if (!isPixelType(layout.bitpix))
         throw Problem{"ZBITPIX = " + std::to_string(layout.bitpix) + " is not a FITS pixel type"};
     layout.quantized = (header.has("ZSCALE") || header.hasColumn("ZSCALE"))
         && (header.has("ZZERO") || header.hasColumn("ZZERO"));

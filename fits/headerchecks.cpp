@@ -255,7 +255,7 @@ bool isPixelType(long long bitpix)
 // An extension's header starts with the keywords that size it, in the order FITS fixes.
 // CFITSIO reads them by their places and goes on with what it could not read, sizing its
 // tables by whatever its variables held.
-void checkSizes(const Header& header)
+void checkStructure(const Header& header)
 {
     const std::optional<std::string> extension = header.text("XTENSION");
     const long long axes = header.whole("NAXIS");
@@ -268,10 +268,9 @@ void checkSizes(const Header& header)
     if (extension && (*extension == "BINTABLE" || *extension == "TABLE" || *extension == "A3DTABLE"))
         required.push_back("TFIELDS");
     for (size_t card = 0; card < required.size(); ++card) {
-        const std::string found = card < header.size() ? header.nameAt(card) : "missing";
-        if (found != required[card])
-            throw Problem{"card " + std::to_string(card + 1) + " of its header is " + found + ", where FITS puts "
-                + required[card]};
+        if (card >= header.size() || header.nameAt(card) != required[card])
+            throw Problem{"card " + std::to_string(card + 1) + " of its header is not " + required[card]
+                + ", which FITS puts there"};
         if (card > 1 && header.whole(required[card]) < 0)
             throw Problem{required[card] + " = " + std::to_string(header.whole(required[card])) + " is below 0"};
     }
@@ -279,6 +278,17 @@ void checkSizes(const Header& header)
         throw Problem{"BITPIX = " + std::to_string(header.whole("BITPIX")) + " is not a FITS pixel type"};
     if (header.has("TFIELDS") && header.whole("TFIELDS") > mostAxes)
         throw Problem{"TFIELDS = " + std::to_string(header.whole("TFIELDS")) + " is more than 999"};
+    // A column's texts must be quoted: CFITSIO copies one it cannot read as text as it is,
+    // past the end of its buffer.
+    for (size_t card = 0; card < header.size(); ++card) {
+        const std::string& name = header.nameAt(card);
+        for (const char* prefix : {"TTYPE", "TFORM", "TUNIT", "TDISP", "TDIM"}) {
+            const size_t length = std::strlen(prefix);
+            if (name.size() > length && name.compare(0, length, prefix) == 0
+                && name.find_first_not_of("0123456789", length) == std::string::npos)
+                header.text(name);
+        }
+    }
 }
 
 // What a compressed image's header says, once it has been found to make sense; nothing for
@@ -849,7 +859,7 @@ NextHeader checkNextHeader(fitsfile* file, long long fileSize)
         const std::optional<Header> header = readHeader(file, at->end, fileSize);
         next.exists = header.has_value();
         if (header) {
-            checkSizes(*header);
+            checkStructure(*header);
             compressedLayout(*header);
         }
     });

@@ -24,19 +24,23 @@ using namespace crescent::fits;
 namespace {
 
 // CFITSIO is built without coverage hooks, so the fuzzer cannot see into it; the reasons it
-// gives for refusing an input are counted instead, so that a new one counts as new ground.
-constexpr size_t outcomeCount = 4096;
+// and the checks give for refusing an input are marked instead, so that a new reason counts
+// as new ground. Only the words count, not numbers, quoted texts or keywords' values, or
+// every tile number and every mutated text would be new ground too.
+constexpr size_t outcomeCount = 1024;
 __attribute__((section("__libfuzzer_extra_counters"))) std::uint8_t outcomes[outcomeCount];
 
 void count(const std::string& outcome)
 {
-    std::string shape;  // the numbers left out, or each tile number would be new ground
-    for (const char c : outcome)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            shape += c;
-    std::uint8_t& counter = outcomes[std::hash<std::string>{}(shape) % outcomeCount];
-    if (counter < 255)
-        ++counter;
+    std::string words;
+    bool quoted = false;
+    for (const char c : outcome) {
+        quoted = quoted != (c == '\'');
+        if (!quoted && !std::isdigit(static_cast<unsigned char>(c)))
+            words += c;
+    }
+    words = words.substr(0, words.find(" = "));  // a keyword's name, not what it holds
+    outcomes[std::hash<std::string>{}(words) % outcomeCount] = 1;
 }
 
 // The text of plane 1 as the default options write it, or nothing when that is refused.

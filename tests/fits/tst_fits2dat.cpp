@@ -746,7 +746,9 @@ void tst_Fits2dat::hostileCompressedHeaders_data()
     const auto card = [](QByteArray keyword, QByteArray value) { return QList<QByteArrayList>{{keyword, value}}; };
 
     QTest::newRow("table sizes out of place") << rice << card("NAXIS", "3")
-                                              << "card 6 of its header is PCOUNT, where FITS puts NAXIS3";
+                                              << "card 6 of its header is not NAXIS3, which FITS puts there";
+    QTest::newRow("column name without quotes") << rice << card("TTYPE1", QByteArray(70, '"'))
+                                                << "TTYPE1 = " + QString(70, '"') + " is not a quoted text";
     QTest::newRow("ZTILE2 = 0") << rice << card("ZTILE2", "0") << "ZTILE2 = 0 is not within 1..6 (ZNAXIS2)";
     QTest::newRow("ZTILE1 = 2^31") << rice << card("ZTILE1", "2147483648")
                                    << "ZTILE1 = 2147483648 is not within 1..8 (ZNAXIS1)";

@@ -1,13 +1,22 @@
 #include "app/application.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Read before the toolkit starts: --help and --version need no display.
+    const crescent::CommandLine line = crescent::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const std::optional<int> status = crescent::answerWithoutWindow(line, stdout, stderr))
+        return *status;
+    // The toolkit sees no argument, so a FILE named like one of its options stays a FILE.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     crescent::setUpApplication();
     MainWindow form1;
-    form1.show();
+    crescent::startWith(form1, line);
     return app.exec();
 }

@@ -3,10 +3,13 @@
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
+#include "image/framehandlers.h"
+#include "print/picturesavehandlers.h"
 #include "print/printhandlers.h"
 #include "print/printpage.h"
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
+#include "ui/accessiblenames.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 #include "ui/icon.h"
@@ -20,7 +23,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -66,7 +68,9 @@ MainWindow::MainWindow()
     // The option rows below the contour count overlap its box; keep the count readable.
     ui.numlevels->raise();
     ui.Picture1->setSharpCells();
+    loadedCaption_ = caption;
     setTabOrderFromLayout();
+    applyAccessibleNames(*this);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.
@@ -75,12 +79,12 @@ MainWindow::MainWindow()
     ui.File1->setPath(ui.Dir1->path());
 
     schemes_ = std::make_unique<SchemeHandlers>(
-        SchemeControls{ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.numlevels, ui.Falserandom, ui.Falserainbow,
-                       ui.FalseTricolor, ui.Colorbar},
+        SchemeControls{schemeOptionsOf(*this), ui.numlevels, ui.Colorbar},
         state_.colortab, state_.range);
     range_ = std::make_unique<RangeHandlers>(
-        RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3},
-        state_.range, *schemes_);
+        RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3,
+                      ui.Display},
+        state_.range, *schemes_, state_.imgdata, state_.extent);
     display_ = std::make_unique<DisplayHandlers>(
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
@@ -90,18 +94,27 @@ MainWindow::MainWindow()
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
         state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
+    frames_ = std::make_unique<FrameHandlers>(*this, *ui.Picture1, status_, state_.imgdata, state_.extent);
     files_ = std::make_unique<FileHandlers>(
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
-        state_.imgdata, static_cast<LoadResets&>(*this));
+        state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
+    connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);
+    connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
+    // A FITS frame opens with its values' own range rather than the full 0..65535.
+    connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);
     pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
     pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, range_.get(),
+            &RangeHandlers::applyAutoRange);
+    setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::activated, this, &MainWindow::noteOtherWindowActive);
+    setUpPictureSave();
 
     Form_Load();
 }
@@ -129,18 +142,39 @@ void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
     connect(new QShortcut(key, this), &QShortcut::activated, &button, &QPushButton::click);
 }
 
+void MainWindow::setUpPictureSave()
+{
+    pictureSave_ = std::make_unique<PictureSaveHandlers>(
+        PictureSaveControls{ui.Picture1,
+                            ui.PrintButton,
+                            {ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.Falserandom, ui.Falserainbow,
+                             ui.FalseTricolor},
+                            ui.Contour,
+                            ui.numlevels},
+        status_, state_.range, state_.zoom);
+    connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
+    connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, pictureSave_.get(),
+            &PictureSaveHandlers::onSaveKey);
+}
+
 void MainWindow::showLoadedName(const QString& name)
 {
     const QString shown = shownName(name);
-    setWindowTitle(caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1));
+    loadedCaption_ = caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
+    setWindowTitle(loadedCaption_);
+}
+
+void MainWindow::showPointerText(const QString& text)
+{
+    setWindowTitle(text.isEmpty() ? loadedCaption_ : loadedCaption_ + QStringLiteral(" - ") + text);
 }
 
 void MainWindow::resetForLoad()
 {
     ui.Darkest->setValue(0);
     ui.Brightest->setValue(1000);
-    ui.Whiteonblack->setChecked(true);
-    schemes_->onWhiteonblackClick();
+    schemes_->chooseSchemeOnLoad();
     range_->onBoostresetClick();
     state_.zoom.zoomfac = 1;  // zlevel.ccd keeps what it holds until the dialog is used again
 }

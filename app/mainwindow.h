@@ -21,6 +21,8 @@ class ZoomDialog;
 namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
+class FrameHandlers;
+class PictureSaveHandlers;
 class PrintHandlers;
 class RangeHandlers;
 class ReadoutHandlers;
@@ -41,29 +43,38 @@ public:
     crescent::MagnificationStore& magnification() { return magnification_; }
 
     crescent::FileHandlers& files() { return *files_; }
+    crescent::FrameHandlers& frames() { return *frames_; }
     crescent::DisplayHandlers& display() { return *display_; }
     crescent::SchemeHandlers& schemes() { return *schemes_; }
     crescent::FilterHandlers& filters() { return *filters_; }
     crescent::RangeHandlers& range() { return *range_; }
     crescent::ReadoutHandlers& readout() { return *readout_; }
     crescent::PrintHandlers& print() { return *print_; }
+    crescent::PictureSaveHandlers& pictureSave() { return *pictureSave_; }
 
     void Form_Load();
     void Form_Activate();
+    // As if `name` were typed into "Selected Image:" and "Load Image" pressed, then
+    // "DISPLAY/REFRESH" once it loaded: `crescent FILE`, and a file dropped on the window.
+    void openFile(const QString& name);
     // Raises activation the next time Form1 becomes active (another of our windows was).
     void noteOtherWindowActive() { otherWindowWasActive_ = true; }
 
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void resetForLoad() override;
     void setTabOrderFromLayout();
     void pressOnKey(const QKeySequence& key, QPushButton& button);
     void showLoadedName(const QString& name);
+    void showPointerText(const QString& text);
     void openZoomDialog();
     void returnFromZoomDialog();
+    void setUpPictureSave();
 
     crescent::WindowState state_;
     Form1Controls ui;
@@ -76,7 +87,10 @@ private:
     std::unique_ptr<crescent::DisplayHandlers> display_;
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
+    std::unique_ptr<crescent::FrameHandlers> frames_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
+    std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;
+    QString loadedCaption_;  // the caption naming the loaded file
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
 };

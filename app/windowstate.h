@@ -3,7 +3,7 @@
 // subsystem uses (the filter and click-set modes, the random source, the view last drawn)
 // is kept by that subsystem's handlers instead.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"

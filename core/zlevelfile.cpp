@@ -46,6 +46,17 @@ int createNearby(const std::string& path, std::string& temporary)
     return -1;
 }
 
+// The same number in parsenum's grammar, where a point needs a digit after it: "30.E-615" is
+// read there as 30 followed by junk, so it becomes "30.0E-615".
+std::string withDigitAfterPoint(std::string_view token)
+{
+    std::string spelled(token);
+    const std::size_t point = spelled.find('.');
+    if (point != std::string::npos && (point + 1 == spelled.size() || spelled[point + 1] < '0' || spelled[point + 1] > '9'))
+        spelled.insert(point + 1, 1, '0');
+    return spelled;
+}
+
 }  // namespace
 
 bool writeZlevel(float magnification, const std::string& path)
@@ -82,8 +93,8 @@ std::optional<float> zlevelNumber(std::string_view bytes)
     if (stop != token.data() + token.size())
         return std::nullopt;
     if (error == std::errc::result_out_of_range) {
-        // Too small for a double is still a number, near 0; too large is none.
-        value = parsenum(token);
+        // Too small for a double is still a number, 0 in single precision; too large is none.
+        value = parsenum(withDigitAfterPoint(token));
         if (!(std::fabs(value) < 1))
             return std::nullopt;
     } else if (error != std::errc() || !std::isfinite(value)) {

@@ -112,4 +112,27 @@ ColourTable contourBands(std::int16_t contstep)
     return table;
 }
 
+namespace {
+
+const ColourScheme schemes[] = {
+    {"Whiteonblack", "White on Black (Positive Grayscale)", [](SchemeInputs&) { return positiveGrey(); }},
+    {"BlackonWhite", "Black on White (Negative Grayscale)", [](SchemeInputs&) { return negativeGrey(); }},
+    {"Contour", "Contour/Level--# of levels:",
+     [](SchemeInputs& in) { return contourBands(contourStep(in.numlevelsText)); }, true},
+    {"Falserandom", "False-color (Random)", [](SchemeInputs& in) { return randomColours(in.generator); }},
+    {"Falserainbow", "False-color (Progressive--Rainbow)", [](SchemeInputs&) { return rainbow(); }},
+    {"FalseTricolor", "False-color (Progressive--Tri-Color)", [](SchemeInputs&) { return tricolour(); }},
+};
+
+}  // namespace
+
+std::span<const ColourScheme> colourSchemes() { return schemes; }
+
+const ColourScheme& schemeOnLoad() { return schemes[0]; }  // positive grey
+
+const ColourScheme& schemeOfNumlevels()
+{
+    return *std::ranges::find_if(schemes, &ColourScheme::readsNumlevels);
+}
+
 }  // namespace crescent

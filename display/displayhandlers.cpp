@@ -263,6 +263,7 @@ void DisplayHandlers::displayPass()
 
     imageMarks.clear();
     status_.show(QStringLiteral("IMAGE FINISHED"));
+    emit passFinished();
     closingStep();
 }
 

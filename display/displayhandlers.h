@@ -2,7 +2,7 @@
 // The display pass: "DISPLAY/REFRESH" draws the view of the image on Picture1 and on the
 // print page; and plotpix, through which a filter pass draws its cells.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/plotpix.h"
@@ -44,6 +44,10 @@ public:
 
     // The view the last display pass drew.
     const View& view() const { return view_; }
+
+signals:
+    // A display pass has drawn the picture that Print sends.
+    void passFinished();
 
 private:
     LevelCache& levelsForSettings();

@@ -3,7 +3,7 @@
 // calls it for every interior cell, so it is defined inline and what it draws with is fixed
 // once for the pass: nothing can change the settings, the colours or the scale meanwhile.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
 #include "display/levelcache.h"

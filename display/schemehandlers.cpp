@@ -1,74 +1,57 @@
 #include "display/schemehandlers.h"
 
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
+#include "ui/layout.h"
 #include "ui/picturesurface.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <string>
+
 namespace crescent {
+
+std::vector<QRadioButton*> schemeOptionsOf(const QWidget& form1)
+{
+    std::vector<QRadioButton*> options;
+    for (const ColourScheme& scheme : colourSchemes())
+        options.push_back(layout::requireChild<QRadioButton>(form1, scheme.control));
+    return options;
+}
 
 SchemeHandlers::SchemeHandlers(const SchemeControls& controls, ColourTable& colortab, const DisplayRange& range)
     : ui(controls), colortab_(colortab), range_(range)
 {
     // An option button's handler runs when it becomes selected, by the user or from code.
-    auto onSelected = [this](QRadioButton* button, void (SchemeHandlers::*handler)()) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+    for (std::size_t scheme = 0; scheme < ui.options.size(); ++scheme)
+        connect(ui.options[scheme], &QRadioButton::toggled, this, [this, scheme](bool checked) {
             if (checked)
-                (this->*handler)();
+                onSchemeClick(scheme);
         });
-    };
-    onSelected(ui.Whiteonblack, &SchemeHandlers::onWhiteonblackClick);
-    onSelected(ui.BlackonWhite, &SchemeHandlers::onBlackonWhiteClick);
-    onSelected(ui.Contour, &SchemeHandlers::onContourClick);
-    onSelected(ui.Falserandom, &SchemeHandlers::onFalserandomClick);
-    onSelected(ui.Falserainbow, &SchemeHandlers::onFalserainbowClick);
-    onSelected(ui.FalseTricolor, &SchemeHandlers::onFalseTricolorClick);
     connect(ui.numlevels, &QLineEdit::textChanged, this, &SchemeHandlers::onNumlevelsChange);
 }
 
-void SchemeHandlers::onWhiteonblackClick()
+void SchemeHandlers::onSchemeClick(std::size_t scheme)
 {
-    colortab_ = positiveGrey();
+    const std::string numlevelsText = ui.numlevels->text().toStdString();
+    SchemeInputs inputs{random_, numlevelsText};
+    colortab_ = colourSchemes()[scheme].fill(inputs);
     Paintcolorbar();
 }
 
-void SchemeHandlers::onBlackonWhiteClick()
+// Selecting runs the scheme's handler only when another was selected; the table is built
+// again in any case.
+void SchemeHandlers::select(const ColourScheme& scheme)
 {
-    colortab_ = negativeGrey();
-    Paintcolorbar();
+    const auto index = static_cast<std::size_t>(&scheme - colourSchemes().data());
+    ui.options[index]->setChecked(true);
+    onSchemeClick(index);
 }
 
-void SchemeHandlers::onContourClick()
-{
-    colortab_ = contourBands(contourStep(ui.numlevels->text().toStdString()));
-    Paintcolorbar();
-}
+void SchemeHandlers::onNumlevelsChange() { select(schemeOfNumlevels()); }
 
-void SchemeHandlers::onFalserandomClick()
-{
-    colortab_ = randomColours(random_);
-    Paintcolorbar();
-}
-
-void SchemeHandlers::onFalserainbowClick()
-{
-    colortab_ = rainbow();
-    Paintcolorbar();
-}
-
-void SchemeHandlers::onFalseTricolorClick()
-{
-    colortab_ = tricolour();
-    Paintcolorbar();
-}
-
-void SchemeHandlers::onNumlevelsChange()
-{
-    ui.Contour->setChecked(true);  // runs the contour handler when another scheme was selected
-    onContourClick();
-}
+void SchemeHandlers::chooseSchemeOnLoad() { select(schemeOnLoad()); }
 
 void SchemeHandlers::Paintcolorbar()
 {

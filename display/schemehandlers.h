@@ -1,46 +1,49 @@
 #pragma once
 // The colour-scheme option buttons, the contour count and the colour bar.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/levelrule.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 
 #include <QObject>
 
+#include <cstddef>
 #include <random>
+#include <vector>
 
 class PictureSurface;
 class QLineEdit;
 class QRadioButton;
+class QWidget;
 
 namespace crescent {
 
+struct ColourScheme;
+
 struct SchemeControls {
-    QRadioButton* Whiteonblack;
-    QRadioButton* BlackonWhite;
-    QRadioButton* Contour;
+    std::vector<QRadioButton*> options;  // one per row of colourSchemes(), in its order
     QLineEdit* numlevels;
-    QRadioButton* Falserandom;
-    QRadioButton* Falserainbow;
-    QRadioButton* FalseTricolor;
     PictureSurface* Colorbar;
 };
+
+// The option button of every scheme, found on the main window by its registered name.
+std::vector<QRadioButton*> schemeOptionsOf(const QWidget& form1);
 
 class SchemeHandlers : public QObject, public ColourBar {
     Q_OBJECT
 public:
     SchemeHandlers(const SchemeControls& controls, ColourTable& colortab, const DisplayRange& range);
 
-    void onWhiteonblackClick();
-    void onBlackonWhiteClick();
-    void onContourClick();
-    void onFalserandomClick();
-    void onFalserainbowClick();
-    void onFalseTricolorClick();
+    // Click of the option button of scheme `scheme` (an index into colourSchemes()).
+    void onSchemeClick(std::size_t scheme);
     void onNumlevelsChange();
+    // Selects and builds the scheme of a freshly loaded image.
+    void chooseSchemeOnLoad();
     void Paintcolorbar() override;
 
 private:
+    void select(const ColourScheme& scheme);
+
     SchemeControls ui;
     ColourTable& colortab_;
     const DisplayRange& range_;

@@ -2,15 +2,11 @@
 
 #include "display/plotpix.h"
 #include "ui/closingstep.h"
-#include "ui/filelists.h"
 #include "ui/form1controls.h"
 #include "ui/statusline.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -27,21 +23,12 @@ constexpr std::array allModes{FilterMode::Average, FilterMode::Blur, FilterMode:
 
 FilterControls filterControlsOf(const Form1Controls& ui)
 {
-    // std::to_array: a list one control short or long does not compile.
     return {
         {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen},
         ui.UseFilter,
         ui.MakePerm,
         ui.CancelFilt,
-        std::to_array<QWidget*>({
-            ui.Picture1, ui.UseFilter, ui.Loadbutton, ui.Display, ui.PrintButton,
-            ui.Drive1, ui.Dir1, ui.File1, ui.Text1,
-            ui.Average, ui.Blur, ui.Crispen, ui.Sharpen,
-            ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset,
-            ui.Darkest, ui.Brightest, ui.ClickMax, ui.ClickMin,
-            ui.Whiteonblack, ui.BlackonWhite, ui.Falserandom, ui.Falserainbow, ui.Contour, ui.FalseTricolor,
-            ui.numlevels,
-        }),
+        ui.lockedByPreview,
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -24,7 +25,7 @@ struct FilterControls {
     QPushButton* UseFilter;
     QPushButton* MakePerm;
     QPushButton* CancelFilt;
-    std::array<QWidget*, 28> locked;  // what a preview disables
+    std::vector<QWidget*> locked;  // what a preview disables: the layout rows marked so
 };
 
 // The filter controls of the main window, with everything a preview disables, so nothing

@@ -15,9 +15,8 @@ namespace {
 
 constexpr int mostAxes = 999;  // the FITS limit on NAXIS
 
-// Names the reason a file cannot be read before CFITSIO is asked, in the system's words;
-// gives its size.
-long long checkReadable(const std::string& path)
+// Names the reason a file cannot be read before CFITSIO is asked, in the system's words.
+void checkReadable(const std::string& path)
 {
     // Without waiting: a pipe would block until a writer came, and a device may never end.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -30,7 +29,6 @@ long long checkReadable(const std::string& path)
         throw InputError("cannot open: it is a folder");
     if (known && !S_ISREG(status.st_mode))
         throw InputError("cannot open: not a plain file (a device, pipe or socket)");
-    return status.st_size;
 }
 
 std::string cfitsioText(int status)
@@ -42,26 +40,28 @@ std::string cfitsioText(int status)
 
 std::string valueCount(long long count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
 
-fitsfile* openedFile(const std::string& path)
+}  // namespace
+
+FitsImage::OpenedFile FitsImage::openedFile(const std::string& path)
 {
+    checkReadable(path);
     fitsfile* opened = nullptr;
     int status = 0;
     if (fits_open_diskfile(&opened, path.c_str(), READONLY, &status) != 0) {
         fits_clear_errmsg();
         throw InputError("not a FITS file");
     }
-    return opened;
+    // The bytes of the file, or of what a compressed file inflates to.
+    return {opened, opened->Fptr->filesize};
 }
 
-}  // namespace
-
 FitsImage::FitsImage(const std::string& path, std::optional<int> hdu)
-    : FitsImage(checkReadable(path), path, hdu)
+    : FitsImage(openedFile(path), hdu)
 {
 }
 
-FitsImage::FitsImage(long long fileSize, const std::string& path, std::optional<int> hdu)
-    : FitsImage(openedFile(path), fileSize, hdu)
+FitsImage::FitsImage(OpenedFile opened, std::optional<int> hdu)
+    : FitsImage(opened.file, opened.size, hdu)
 {
 }
 
@@ -162,6 +162,19 @@ void FitsImage::read(long long plane, long long firstColumn, long long columns, 
             &status_)
         != 0)
         fail("cannot read the image data (" + cfitsioText(status_) + ")");
+}
+
+std::string FitsImage::headerCards()
+{
+    char* cards = nullptr;
+    int count = 0;
+    // A tile-compressed image's header as the image's own, not its table's.
+    if (fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
+        fail("cannot read the header of HDU " + std::to_string(hdu_));
+    std::string text(cards, static_cast<size_t>(count) * 80);
+    int freeStatus = 0;
+    fits_free_memory(cards, &freeStatus);
+    return text;
 }
 
 void FitsImage::fail(const std::string& what)

@@ -23,8 +23,9 @@ public:
     // Opens the file (its name is taken as it is, without CFITSIO's bracket syntax) and
     // moves to HDU `hdu`, or to the first image HDU that holds data.
     FitsImage(const std::string& path, std::optional<int> hdu);
-    // The same on a file CFITSIO has opened already (from memory, say), which it then owns,
-    // and which holds `fileSize` bytes.
+    // The same on a file CFITSIO has opened already, which it then owns, and which holds
+    // `fileSize` bytes (CFITSIO's memory driver would read past a memory's end where a
+    // header points beyond it).
     FitsImage(fitsfile* file, long long fileSize, std::optional<int> hdu);
 
     int hdu() const { return hdu_; }  // 0 is the primary HDU
@@ -40,8 +41,17 @@ public:
     void read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
         double* values);
 
+    // The current HDU's header, as 80-character cards without the END card; a tile-compressed
+    // image's as the image's own.
+    std::string headerCards();
+
 private:
-    FitsImage(long long fileSize, const std::string& path, std::optional<int> hdu);
+    struct OpenedFile {
+        fitsfile* file;
+        long long size;
+    };
+    static OpenedFile openedFile(const std::string& path);
+    FitsImage(OpenedFile opened, std::optional<int> hdu);
     bool moveToNext();  // false when there is no next HDU
     bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);

@@ -1,8 +1,9 @@
-// The contour count as typed -> the band width, and the bands built from it, against the
-// rule written out plainly: at least one level, 1000 / levels rounded halves to even into
-// 16 bits, at least one level wide; white first, then black, grey at both ends.
+// The contour count as typed -> the band width, and the table the scheme that the count
+// selects builds from it, against the rule written out plainly: at least one level,
+// 1000 / levels rounded halves to even into 16 bits, at least one level wide; white first,
+// then black, grey at both ends.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/numbers.h"
 #include "display/colourschemes.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 using namespace crescent;
@@ -49,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     require(contstep == expected, "band width differs from the rule", text);
     require(contstep >= 1 && contstep <= 1000, "band width outside 1..1000", text);
 
-    const ColourTable table = contourBands(contstep);
+    std::mt19937 generator;
+    SchemeInputs inputs{generator, text};
+    const ColourTable table = schemeOfNumlevels().fill(inputs);
     for (int level = 0; level <= 1000; ++level)
         require(table[static_cast<std::size_t>(level)] == referenceBand(level, contstep), "band colour", text);
     return 0;

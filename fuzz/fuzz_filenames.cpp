@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 using namespace crescent;
@@ -22,11 +23,15 @@ void require(bool holds, const char* what, const QByteArray& detail)
     ::require(holds, what, std::string_view(detail.toHex(' ').constData()));
 }
 
-bool isValidUtf8(const QByteArray& bytes)
+// The text of valid UTF-8, a byte order mark kept as the character it is (a name may start
+// with one); nothing for any other bytes.
+std::optional<QString> utf8Text(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(bytes);
-    return !decoder.hasError();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString decoded = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
 }
 
 // No lone surrogate: the text can be drawn and compared as text.
@@ -48,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString name = nameFromBytes(bytes);
     require(bytesOfName(name) == bytes, "bytes -> name -> bytes is not lossless", bytes);
-    if (isValidUtf8(bytes))
-        require(name == QString::fromUtf8(bytes), "valid UTF-8 does not read as itself", bytes);
+    if (const std::optional<QString> text = utf8Text(bytes))
+        require(name == *text, "valid UTF-8 does not read as itself", bytes);
 
     // Text1 holds the folder, a slash and the chosen name; opening it gives the same bytes.
     const qsizetype split = size > 0 ? data[0] % (bytes.size() + 1) : 0;

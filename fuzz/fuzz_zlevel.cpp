@@ -57,7 +57,8 @@ bool isDecimalNumber(const std::string& token)
 
 // The format read the slow way: the first bytes only, blanks skipped, the number up to a
 // blank, comma or line end, which must come within those bytes if the file goes on; strtod
-// (C locale here) does the rounding, then single precision.
+// (C locale here) does the rounding, then single precision. A number too small for a double is
+// still a number ("30.E-615"): strtod gives 0 or next to it, which single precision holds as 0.
 std::optional<float> referenceRead(std::string_view file)
 {
     const bool cut = file.size() > zlevelReadLimit;

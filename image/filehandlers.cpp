@@ -1,5 +1,6 @@
 #include "image/filehandlers.h"
 
+#include "image/framehandlers.h"
 #include "image/imageloader.h"
 #include "ui/closingstep.h"
 #include "ui/filelists.h"
@@ -12,9 +13,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +67,62 @@ private:
     std::int64_t rows_ = 0;
 };
 
+// The tabs among the bytes, sixteen at a time where the CPU compares that many at once.
+std::int64_t tabsIn(std::string_view bytes)
+{
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    std::int64_t count = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (end - at >= 16) {
+        // Each byte lane counts up to 255 of its tabs before the lanes are summed.
+        __m128i counts = _mm_setzero_si128();
+        for (int run = 0; run < 255 && end - at >= 16; ++run, at += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), tab));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; at < end; ++at)
+        count += *at == '\t';
+    return count;
+}
+
+// The block of the grid a file fills, from its separators: a tab or a carriage return
+// stores the field it ends, a carriage return ends the row too. The fields after the last
+// carriage return make a row when a tab stored one of them.
+class FilledBlock {
+public:
+    void read(std::string_view bytes)
+    {
+        for (;;) {
+            const std::size_t rowEnd = bytes.find('\r');
+            const std::string_view part = bytes.substr(0, rowEnd);
+            fieldsInRow_ += tabsIn(part);
+            if (rowEnd == std::string_view::npos)
+                return;
+            widestRow_ = std::max(widestRow_, fieldsInRow_ + 1);
+            fieldsInRow_ = 0;
+            ++rows_;
+            bytes.remove_prefix(rowEnd + 1);
+        }
+    }
+
+    ImageExtent extent() const
+    {
+        const std::int64_t columns = std::max(widestRow_, fieldsInRow_);
+        const std::int64_t rows = rows_ + (fieldsInRow_ > 0 ? 1 : 0);
+        return {static_cast<int>(std::min<std::int64_t>(columns, gridWidth)),
+                static_cast<int>(std::min<std::int64_t>(rows, gridHeight))};
+    }
+
+private:
+    std::int64_t widestRow_ = 0;
+    std::int64_t fieldsInRow_ = 0;
+    std::int64_t rows_ = 0;
+};
+
 // Opens the named file for reading, or says why it cannot be read. The name's bytes are
 // opened as they stand, so a name that is not UTF-8 opens too. Only a plain file is read:
 // a pipe would wait for a writer and a device may never end.
@@ -83,10 +149,19 @@ QString openForReading(const QString& name, QFile& file)
     return reason;
 }
 
+// A FITS file begins with its primary header's first card; CFITSIO reads a gzip-compressed
+// one as it is, so those bytes go to it too. Nothing else is taken for FITS, whatever its name.
+bool holdsFits(QFile& file)
+{
+    const QByteArray start = file.peek(9);
+    return start == "SIMPLE  =" || start.startsWith("\x1f\x8b");
+}
+
 }  // namespace
 
-FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, LoadResets& resets)
-    : ui(controls), status_(status), imgdata_(imgdata), resets_(resets)
+FileHandlers::FileHandlers(const FileControls& controls, StatusLine& status, ImageGrid& imgdata, ImageExtent& extent,
+                           LoadResets& resets, FrameHandlers& frames)
+    : ui(controls), status_(status), imgdata_(imgdata), extent_(extent), resets_(resets), frames_(frames)
 {
     connect(ui.Drive1, &QComboBox::currentIndexChanged, this, &FileHandlers::onDrive1Change);
     connect(ui.Dir1, &DirList::pathChanged, this, &FileHandlers::onDir1Change);
@@ -142,12 +217,18 @@ void FileHandlers::onLoadbuttonClick()
         status_.show(QStringLiteral("CANNOT OPEN FILE"), QStringLiteral("CANNOT OPEN %1: %2").arg(shownName(name), reason));
         return;
     }
+    if (holdsFits(file)) {
+        file.close();
+        loadFrame(name);
+        return;
+    }
 
     resets_.resetForLoad();
 
     status_.show(QStringLiteral("LOADING"));
     StripProgress progress(*ui.LSTopbar, *ui.LSBotbar);
     ImageLoader loader(imgdata_, progress);
+    FilledBlock filled;
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     bool sawLineFeed = false, sawCarriageReturn = false;
@@ -161,7 +242,9 @@ void FileHandlers::onLoadbuttonClick()
         sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
         loader.read(bytes);
+        filled.read(bytes);
     }
+    extent_ = filled.extent();
     progress.show();
     closingStep();
     if (readFailed) {
@@ -187,7 +270,52 @@ void FileHandlers::onLoadbuttonClick()
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
+    frames_.forget();
     emit loaded(name);
+}
+
+void FileHandlers::loadFrame(const QString& name)
+{
+    // Everything that can fail comes first, so a frame that cannot be read changes nothing.
+    std::unique_ptr<fits::Frame> frame;
+    std::optional<fits::FrameView> view;
+    std::vector<double> cells;
+    QString reason;
+    try {
+        frame = std::make_unique<fits::Frame>(bytesOfName(name).toStdString());
+        view.emplace(frame->width(), frame->height());
+        cells = frame->cells(view->window());
+    } catch (const fits::InputError& error) {
+        reason = QString::fromStdString(error.what());
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("too large to read in this memory");
+    } catch (const std::length_error&) {
+        reason = QStringLiteral("too large to read in this memory");
+    }
+    if (!reason.isEmpty()) {
+        status_.show(QStringLiteral("CANNOT READ FITS"),
+                     QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+        return;
+    }
+
+    resets_.resetForLoad();
+    status_.show(QStringLiteral("LOADING"));
+    const bool whole = view->whole();
+    const long long width = frame->width(), height = frame->height();
+    frames_.show(std::move(frame), *view, std::move(cells));
+    closingStep();
+    if (whole)
+        status_.show(QStringLiteral("LOAD OK"));
+    else
+        status_.show(QStringLiteral("LOAD OK - CROPPED"),
+                     QStringLiteral("LOAD OK - CROPPED: the grid shows a %1 x %2 window of the %3 x %4 frame; "
+                                    "Ctrl+arrows move it, Ctrl+minus bins.")
+                         .arg(view->window().columns)
+                         .arg(view->window().rows)
+                         .arg(width)
+                         .arg(height));
+    emit loaded(name);
+    emit frameOpened();
 }
 
 }  // namespace crescent

@@ -1,5 +1,5 @@
 // Writes the program's icon for the hicolor theme: crescent_render_icon <folder> <size>...
-// gives <folder>/<size>x<size>/apps/<name>.png for each size, from the 32 x 32 drawing.
+// gives <folder>/<size>x<size>/apps/<name>.png for each size, each drawn at its size.
 #include "ui/icon.h"
 
 #include <QDir>
@@ -14,8 +14,6 @@ int main(int argc, char* argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QString name = QString::fromLocal8Bit(argv[2]);
-    // Nearest neighbour keeps the 16-colour drawing pixel-sharp at every size, 48 included.
-    const QImage drawing = crescentIconImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int i = 3; i < argc; ++i) {
         const int size = QString::fromLatin1(argv[i]).toInt();
         if (size <= 0) {
@@ -24,7 +22,7 @@ int main(int argc, char* argv[])
         }
         const QString sizeFolder = QStringLiteral("%1x%1/apps").arg(size);
         const QString path = folder.filePath(sizeFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        const QImage icon = drawing.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage icon = crescentIconImage(size);
         if (!folder.mkpath(sizeFolder) || !icon.save(path, "PNG")) {
             std::fprintf(stderr, "crescent_render_icon: cannot write %s\n", qPrintable(path));
             return 1;

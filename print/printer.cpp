@@ -2,48 +2,158 @@
 
 #include "print/pagerender.h"
 
+#include <QBuffer>
+#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 
-#include <dlfcn.h>
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
-// Qt's CUPS engine drops the result of handing the finished job to the server, so a queue
-// that refuses jobs would look like success. libcups, which that engine has loaded, keeps
-// the status of its last request on this thread; ask it. Elsewhere there is nothing to ask.
-bool printingSystemRefusedJob()
+// How long the scheduler may take to take the connection, and then for each answer: long
+// enough for a busy one, short enough that a window waiting on it does not seem dead.
+constexpr int answerWaitMs = 2000;
+
+// libcups' default connection, the one Qt's printing uses, waits a minute and more for each
+// answer and cannot be told otherwise. Every request here goes over a connection of our own
+// whose every wait is bounded, so a scheduler that takes the connection and never answers
+// costs the window a few seconds; and the job is our own PDF, so Qt's printing is not needed.
+class SchedulerConnection {
+public:
+    SchedulerConnection()
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, answerWaitMs, nullptr))
+    {
+        // Called when a wait runs out; 0 gives the request up instead of waiting again.
+        if (http_)
+            httpSetTimeout(http_, answerWaitMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    }
+    ~SchedulerConnection()
+    {
+        if (http_)
+            httpClose(http_);
+    }
+    SchedulerConnection(const SchedulerConnection&) = delete;
+    SchedulerConnection& operator=(const SchedulerConnection&) = delete;
+
+    bool connected() const { return http_ != nullptr; }
+    http_t* http() const { return http_; }
+    // The last request was given up unanswered, as against refused.
+    bool timedOut() const { return httpError(http_) == ETIMEDOUT; }
+    // One question any scheduler answers, "no default printer" being an answer too.
+    bool answers() const
+    {
+        ipp_t* answer = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        const bool answered = answer != nullptr;
+        ippDelete(answer);
+        return answered;
+    }
+
+private:
+    http_t* http_;
+};
+
+struct DestinationFree {
+    void operator()(cups_dest_t* destination) const { cupsFreeDests(1, destination); }
+};
+using Destination = std::unique_ptr<cups_dest_t, DestinationFree>;
+
+// The paper the destination prints on unless told otherwise: the user's own choice, else the
+// printer's default (cupsGetDestMediaDefault would take US letter before the printer's default).
+bool defaultPaper(http_t* http, cups_dest_t* destination, cups_dinfo_t* info, cups_size_t& size)
 {
-    void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (!cups)
+    const char* media = cupsGetOption("media", destination->num_options, destination->options);
+    if (!media) {
+        ipp_attribute_t* printerDefault = cupsFindDestDefault(http, destination, info, "media");
+        media = printerDefault ? ippGetString(printerDefault, 0, nullptr) : nullptr;
+    }
+    if (media && cupsGetDestMediaByName(http, destination, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return true;
+    return cupsGetDestMediaDefault(http, destination, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+}
+
+// The page the destination prints on by default, its margins included; A4 without margins
+// when it does not say.
+QPageLayout defaultPage(http_t* http, cups_dest_t* destination)
+{
+    QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    cups_dinfo_t* info = cupsCopyDestInfo(http, destination);
+    cups_size_t size{};
+    if (info && defaultPaper(http, destination, info, size) && size.width > 0 && size.length > 0) {
+        // libcups measures in hundredths of a millimetre.
+        const auto mm = [](int hundredths) { return hundredths / 100.0; };
+        page = QPageLayout(QPageSize(QSizeF(mm(size.width), mm(size.length)), QPageSize::Millimeter),
+                           QPageLayout::Portrait,
+                           QMarginsF(mm(size.left), mm(size.top), mm(size.right), mm(size.bottom)),
+                           QPageLayout::Millimeter);
+    }
+    cupsFreeDestInfo(info);
+    return page;
+}
+
+// The drawing as a one-page PDF for that page, its top-left corner at the printable area's.
+QByteArray pdfOfPage(const QImage& drawing, const QString& title, const QPageLayout& page)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(title);
+        writer.setResolution(1200);
+        writer.setPageLayout(page);
+        QPainter painter(&writer);
+        // Otherwise the PDF may hold the drawing as JPEG, whose blur mixes the colours of neighbours.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        pagerender::paintPage(painter, drawing, writer.resolution());
+    }
+    return pdf.data();
+}
+
+// Hands the PDF to the destination as one job of one copy; false when it is refused.
+bool submit(http_t* http, cups_dest_t* destination, const QByteArray& title, const QByteArray& pdf)
+{
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    for (int i = 0; i < destination->num_options; ++i)
+        optionCount = cupsAddOption(destination->options[i].name, destination->options[i].value, optionCount, &options);
+    optionCount = cupsAddOption("copies", "1", optionCount, &options);
+    const int job = cupsCreateJob(http, destination->name, title.constData(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job == 0)
         return false;
-    using LastError = int (*)();
-    auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-    // Statuses from 0x0400 on are the client and server errors of the printing protocol.
-    const bool refused = lastError && lastError() >= 0x0400;
-    dlclose(cups);
-    return refused;
+    bool printed = false;
+    if (cupsStartDocument(http, destination->name, job, title.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
+        const bool written = cupsWriteRequestData(http, pdf.constData(), std::size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+        // Finishing ends the document also when the writing broke off.
+        printed = cupsFinishDocument(http, destination->name) < IPP_STATUS_REDIRECTION_OTHER_SITE && written;
+    }
+    // A scheduler that stopped answering would only keep us waiting for the cancel too.
+    if (!printed && httpError(http) != ETIMEDOUT)
+        cupsCancelJob2(http, destination->name, job, 0);
+    return printed;
 }
 
 }  // namespace
 
 PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    const SchedulerConnection scheduler;
+    if (!scheduler.connected())
         return PrintOutcome::NoPrinter;
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    printer.setColorMode(QPrinter::Color);
-    printer.setCopyCount(1);
-    printer.setFullPage(false);  // the origin is the top-left corner of the printable area
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return PrintOutcome::Failed;
-    pagerender::paintPage(painter, drawing, printer.resolution());
-    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted
-        || printingSystemRefusedJob())
-        return PrintOutcome::Failed;
-    return PrintOutcome::Printed;
+    if (!scheduler.answers())
+        return PrintOutcome::NotAnswering;
+    // As lp chooses: PRINTER or LPDEST, the user's lpoptions, then the scheduler's default.
+    // Each later step may find it stopped answering; then no further step waits on it.
+    const Destination destination(cupsGetNamedDest(scheduler.http(), nullptr, nullptr));
+    if (!destination)
+        return scheduler.timedOut() ? PrintOutcome::NotAnswering : PrintOutcome::NoPrinter;
+    const QPageLayout page = defaultPage(scheduler.http(), destination.get());
+    if (scheduler.timedOut())
+        return PrintOutcome::NotAnswering;
+    if (submit(scheduler.http(), destination.get(), jobName.toUtf8(), pdfOfPage(drawing, jobName, page)))
+        return PrintOutcome::Printed;
+    return scheduler.timedOut() ? PrintOutcome::NotAnswering : PrintOutcome::Failed;
 }

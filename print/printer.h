@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QString>
 
-enum class PrintOutcome { Printed, NoPrinter, Failed };
+// NotAnswering: a printing system is there but gave no answer within a few seconds.
+enum class PrintOutcome { Printed, NoPrinter, NotAnswering, Failed };
 
-// Blocks until the page has been handed to the printing system (not until it is on paper).
+// Blocks until the page has been handed to the printing system (not until it is on paper), or
+// a few seconds when that system does not answer.
 PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName);

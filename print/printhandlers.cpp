@@ -28,6 +28,9 @@ void PrintHandlers::onPrintButtonClick()
     case PrintOutcome::NoPrinter:
         status_.show(QStringLiteral("NO PRINTER"));
         break;
+    case PrintOutcome::NotAnswering:
+        status_.show(QStringLiteral("NO PRINTER REPLY"));
+        break;
     case PrintOutcome::Failed:
         status_.show(QStringLiteral("PRINT FAILED"));
         break;

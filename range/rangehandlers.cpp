@@ -1,7 +1,8 @@
 #include "range/rangehandlers.h"
 
 #include "core/numbers.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
+#include "range/autorange.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"
 
@@ -35,12 +36,16 @@ void showBoostFactor(QScrollBar& bar, double exponent)
 
 void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range)
 {
-    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below").arg(pixelValueText(range.darkval)));
-    Brightest.setToolTip(QStringLiteral("Brightest at pixel value %1 and above").arg(pixelValueText(range.brightval)));
+    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % value)")
+                           .arg(pixelValueText(range.darkval)));
+    Brightest.setToolTip(
+        QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value)")
+            .arg(pixelValueText(range.brightval)));
 }
 
-RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar)
-    : ui(controls), range_(range), colourBar_(colourBar)
+RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar,
+                             const ImageGrid& imgdata, const ImageExtent& extent)
+    : ui(controls), range_(range), colourBar_(colourBar), imgdata_(imgdata), extent_(extent)
 {
     // valueChanged is delivered at once, so a handler that moves its own bar re-enters
     // itself before it goes on, and setting the same value again raises nothing.
@@ -104,6 +109,37 @@ void RangeHandlers::onBoostresetClick()
     ui.Bboost->setValue(0);
     range_.boosts = {};
     Boostcurve();
+}
+
+void RangeHandlers::applyAutoRange()
+{
+    if (setAutoRange())
+        ui.Display->click();
+}
+
+bool RangeHandlers::setAutoRange()
+{
+    if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
+        return false;  // the filter lock: the preview keeps the range it was drawn with
+    const std::optional<RangeEnds> ends = autoRange(imgdata_, extent_);
+    if (!ends)
+        return false;
+    // Setting the bars runs their handlers. The one moved first never meets the other, so
+    // neither order rule shifts a bar from where it is put.
+    const RangeBarPositions bars = rangeBarPositionsFor(*ends);
+    if (bars.darkest < ui.Brightest->value()) {
+        ui.Darkest->setValue(bars.darkest);
+        ui.Brightest->setValue(bars.brightest);
+    } else {
+        ui.Brightest->setValue(bars.brightest);
+        ui.Darkest->setValue(bars.darkest);
+    }
+    // A bar that moved set its end to its own thousandths; the ends are the image's values.
+    range_.darkval = ends->darkval;
+    range_.brightval = ends->brightval;
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    colourBar_.Paintcolorbar();
+    return true;
 }
 
 void RangeHandlers::Boostcurve()

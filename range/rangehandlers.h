@@ -1,6 +1,8 @@
 #pragma once
 // The display range scroll bars, the brightness boosts and the enhancement curve.
 
+#include "core/imageextent.h"
+#include "core/imagegrid.h"
 #include "core/levelrule.h"
 
 #include <QObject>
@@ -30,16 +32,18 @@ struct RangeControls {
     QScrollBar* Bboost;
     QPushButton* Boostreset;
     PictureSurface* Picture3;
+    QPushButton* Display;  // pressed once the auto range is set
 };
 
-// Puts the pixel values the range ends stand for into the range bars' tips; the bars
-// themselves show only thousandths of the scale.
+// Puts the pixel values the range ends stand for into the range bars' tips, with the key
+// that sets them from the image; the bars themselves show only thousandths of the scale.
 void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range);
 
 class RangeHandlers : public QObject, public BoostCurve {
     Q_OBJECT
 public:
-    RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar);
+    RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar, const ImageGrid& imgdata,
+                  const ImageExtent& extent);
 
     void onDarkestChange();
     void onBrightestChange();
@@ -49,10 +53,21 @@ public:
     void onBoostresetClick();
     void Boostcurve() override;
 
+public slots:
+    // Ctrl+R: the range becomes the auto range of the cells the last load filled; the bars
+    // move there as a click-set moves them, then DISPLAY/REFRESH is pressed. Nothing
+    // happens under the filter lock or when no cell holds a finite value.
+    void applyAutoRange();
+    // The same range without the display pass, for an image just loaded: its status stays.
+    // False when nothing changed (the lock, or no finite value).
+    bool setAutoRange();
+
 private:
     RangeControls ui;
     DisplayRange& range_;
     ColourBar& colourBar_;
+    const ImageGrid& imgdata_;
+    const ImageExtent& extent_;
 };
 
 }  // namespace crescent

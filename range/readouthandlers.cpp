@@ -49,6 +49,7 @@ ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGri
                                  ZoomView& zoom, double& frac, BoostCurve& curve)
     : ui(controls), imgdata_(imgdata), range_(range), zoom_(zoom), frac_(frac), curve_(curve)
 {
+    ui.Picture1->setKeyboardPointer(true);  // the arrow keys read, Enter clicks, the Menu key zooms
     connect(ui.Picture1, &PictureSurface::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseMove(x, y); });
     connect(ui.Picture1, &PictureSurface::mousePressed, this,
@@ -119,6 +120,7 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
     ui.Picture4->show();
     ui.Picture4->print(toText(brightMessageLine(range_.brightval)));
     ui.Picture4->print(toText(darkMessageLine(range_.darkval)));
+    ui.Picture4->announceText();
     closingStep();
     waitClock_(rangeMessageWait_);
     ui.Picture4->hide();

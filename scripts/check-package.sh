@@ -3,7 +3,7 @@
 #   check-package.sh [DEB]                  (default: the one scripts/package.sh built)
 #   check-package.sh --from-build BUILDDIR  packs that build tree first (the CTest test check_package)
 # It unpacks the package into a scratch folder, checks what it holds, validates the desktop entry and the
-# AppStream metadata, checks that the icons are the 32 x 32 drawing scaled without smoothing, starts the
+# AppStream metadata, checks that the icons are the 32 x 32 drawing, each drawn at its size, starts the
 # unpacked program on the offscreen platform (it must stay up and end on SIGTERM) and runs lintian, which
 # must find no errors; its warnings are printed.
 # Exits 0 when all holds, 1 when something does not, 77 when a tool it needs is not installed.
@@ -44,7 +44,7 @@ dpkg-deb -x "$deb" "$unpacked"
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(basename "$deb")" = "crescent_${version}_amd64.deb" ] || fail "package file name does not carry version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6; do
+for library in libc6 libqt6core6 libqt6widgets6 libcups2; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 
@@ -71,16 +71,25 @@ zcat "$share/doc/crescent/changelog.gz" | head -n 1 | grep -qF "crescent ($versi
 desktop-file-validate "$share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml"
 
-# Every icon is the 32 x 32 drawing with each pixel repeated, never blended: sampling the drawing to the
-# icon's size by nearest neighbour gives the icon exactly.
+# The 32 x 32 icon is the 16-colour drawing; every other size is the same picture drawn at that size:
+# shrunk to at most 32 px it matches the drawing shrunk alike, and from 64 px up it is not the drawing
+# blown up pixel by pixel. Both are laid on one background first, so transparent pixels compare alike.
 icons=$share/icons/hicolor
 drawing=$icons/32x32/apps/$app_id.png
+[ "$(identify -format '%k' "$drawing")" -le 16 ] || fail "the 32 px icon has more than 16 colours"
+on_background() { convert "$1" -background '#4080c0' -flatten -filter box -resize "$2x$2" "$3"; }
 for size in "${icon_sizes[@]}"; do
   icon=$icons/${size}x${size}/apps/$app_id.png
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "$icon is not $size x $size"
-  differing=$(convert "$drawing" -sample "${size}x${size}" png:- \
-    | compare -metric AE - "$icon" null: 2>&1 || true)
-  [ "$differing" = 0 ] || fail "the $size px icon is not the drawing scaled pixel-sharp ($differing pixels differ)"
+  compared=$(( size < 32 ? size : 32 ))
+  on_background "$icon" "$compared" "$scratch/icon.png"
+  on_background "$drawing" "$compared" "$scratch/drawing.png"
+  error=$(compare -metric RMSE "$scratch/icon.png" "$scratch/drawing.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/' || true)
+  awk -v e="$error" 'BEGIN { exit !(e < 0.12) }' || fail "the $size px icon is not the drawing (error $error)"
+  if [ "$size" -ge 64 ]; then
+    blown_up=$(convert "$drawing" -sample "${size}x${size}" png:- | compare -metric AE - "$icon" null: 2>&1 || true)
+    [ "$blown_up" != 0 ] || fail "the $size px icon is the 32 px drawing blown up, not drawn at its size"
+  fi
 done
 
 # The unpacked program starts (its start-up writes zlevel.ccd in the current folder), stays up, and ends

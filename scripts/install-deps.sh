@@ -7,14 +7,17 @@
 set -euo pipefail
 need=${1:-test}
 
-# crescent-fits2dat reads FITS through CFITSIO
-run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev zlib1g-dev)
+# crescent-fits2dat and the viewer read FITS through CFITSIO, sky coordinates through wcslib,
+# gzipped tiles are checked through zlib;
+# Print asks the CUPS scheduler itself, with a time limit
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev wcslib-dev
+  libcups2-dev zlib1g-dev)
 # dpkg-shlibdeps works out the package's dependencies; cpack uses file to find the binaries
 package_packages=(dpkg-dev file)
 test_packages=(
   libbenchmark-dev
   # offscreen and real X server runs, screenshots, the PDF printer
-  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf poppler-utils
+  xvfb xauth xdotool imagemagick cups printer-driver-cups-pdf ghostscript poppler-utils
   # fuzzing
   clang libclang-rt-14-dev
   # checking the Debian package

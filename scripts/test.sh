@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Crescent (warnings are errors here) and runs every test, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then builds and checks the Debian package, then
-# each fuzz target briefly.
+# Checks that the source folders include each other without a cycle, builds Crescent (warnings
+# are errors here) and runs every test, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then builds and checks the Debian package, then each fuzz target
+# briefly.
 # FUZZ_SECONDS (default 30) sets the fuzzing time per target, 0 skips it; JOBS the build jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +11,9 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
 section() { printf '\n==== %s ====\n' "$1"; }
+
+section "Folder layers (no include cycle)"
+bash "$root/scripts/include-graph.sh"
 
 section "Build and test (g++, Release)"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCRESCENT_WERROR=ON >/dev/null

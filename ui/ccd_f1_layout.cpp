@@ -1,6 +1,8 @@
 // The main window, Form1. Positions and sizes in twips from the client area's top-left.
 #include "ui/layout.h"
 
+#include "ui/form1controls.h"
+
 namespace layout::form1 {
 namespace {
 
@@ -15,98 +17,131 @@ constexpr int black = rgb(0, 0, 0);
 using enum Kind;
 using enum Font;
 
-Settings scrollBar(int min, int max, int small, int large, int value) { return {.min = min, .max = max, .smallChange = small, .largeChange = large, .value = value}; }
-Settings userScale(double l, double t, double w, double h) { return {.scale = Scale::User, .scaleLeft = l, .scaleTop = t, .scaleWidth = w, .scaleHeight = h}; }
-Settings aligned(Align a) { return {.align = a}; }
-Settings indexed(int i) { return {.index = i}; }
-const Settings disabled{.enabled = false};
-const Settings twips{.scale = Scale::Twips};
+using enum Preview;
 
-const Control table[] = {
-    // name             kind        caption                                  left   top  width height font     back        fore
+constexpr Settings scrollBar(int min, int max, int small, int large, int value) { return {.min = min, .max = max, .smallChange = small, .largeChange = large, .value = value}; }
+constexpr Settings userScale(double l, double t, double w, double h) { return {.scale = Scale::User, .scaleLeft = l, .scaleTop = t, .scaleWidth = w, .scaleHeight = h}; }
+constexpr Settings aligned(Align a) { return {.align = a}; }
+constexpr Settings indexed(int i) { return {.index = i}; }
+constexpr Settings disabled{.enabled = false};
+constexpr Settings twips{.scale = Scale::Twips};
+
+// tab: the control's place in the focus order. preview: Locked where a filter preview
+// disables it, so nothing changes the image, the filter output, the display settings or the
+// filter choice until the preview is kept or dropped.
+constexpr Control table[] = {
+    // name             kind         caption                                   left    top  width height font     back         fore             tab  preview
     // File selection panel
-    {"Shape1",          Shape,      "",                                       120,  120, 3615, 2660, None,    yellow,     none},
-    {"Drive1",          DriveList,  "",                                       240,  240, 3375,  315, None,    none,       none},
-    {"Dir1",            DirList,    "",                                       240,  600, 1575,  930, None,    none,       none},
-    {"File1",           FileList,   "",                                      1920,  600, 1695, 1005, None,    none,       none},
-    {"Label1",          Label,      "Selected Image:",                        240, 1560, 1575,  260, Default, yellow,     none},
-    {"Text1",           TextBox,    "",                                       240, 1800, 3375,  300, Default, none,       none},
-    {"Loadbutton",      Button,     "Load Image",                             240, 2160, 1455,  495, Default, none,       none, disabled},
-    {"LSTopbar",        Picture,    "",                                      1800, 2160, 1815,  140, None,    none,       rgb(128, 0, 0), userScale(0, 0, 374, 5)},
-    {"LSBotbar",        Picture,    "",                                      1800, 2280, 1815,  140, None,    none,       rgb(0, 0, 128), userScale(0, 0, 241, 5)},
-    {"LStext",          Picture,    "",                                      1800, 2400, 1815,  255, None,    none,       rgb(255, 0, 0), twips},
+    {"Shape1",          Shape,       "",                                        120,   120,  3615, 2660,  None,    yellow,      none,            none,  Free},
+    {"Drive1",          DriveList,   "",                                        240,   240,  3375,  315,  None,    none,        none,               1,  Locked},
+    {"Dir1",            DirList,     "",                                        240,   600,  1575,  930,  None,    none,        none,               0,  Locked},
+    {"File1",           FileList,    "",                                       1920,   600,  1695, 1005,  None,    none,        none,               2,  Locked},
+    {"Label1",          Label,       "Selected Image:",                         240,  1560,  1575,  260,  Default, yellow,      none,               4,  Free},
+    {"Text1",           TextBox,     "",                                        240,  1800,  3375,  300,  Default, none,        none,               3,  Locked},
+    {"Loadbutton",      Button,      "Load Image",                              240,  2160,  1455,  495,  Default, none,        none,               5,  Locked, disabled},
+    {"LSTopbar",        Picture,     "",                                       1800,  2160,  1815,  140,  None,    none,        rgb(128, 0, 0),    24,  Free,   userScale(0, 0, 374, 5)},
+    {"LSBotbar",        Picture,     "",                                       1800,  2280,  1815,  140,  None,    none,        rgb(0, 0, 128),    25,  Free,   userScale(0, 0, 241, 5)},
+    {"LStext",          Picture,     "",                                       1800,  2400,  1815,  255,  None,    none,        rgb(255, 0, 0),    23,  Free,   twips},
     // Action buttons
-    {"Display",         Button,     "DISPLAY/REFRESH",                        120, 2880, 2415,  495, Default, black,      none},
-    {"PrintButton",     Button,     "Print",                                 2880, 2880,  735,  495, Default, none,       none},
+    {"Display",         Button,      "DISPLAY/REFRESH",                         120,  2880,  2415,  495,  Default, black,       none,              26,  Locked},
+    {"PrintButton",     Button,      "Print",                                  2880,  2880,   735,  495,  Default, none,        none,              54,  Locked},
     // Filter panel
-    {"Shape4",          RoundShape, "",                                       120, 3435, 3135, 1380, None,    peach,      none},
-    {"Label11",         Label,      "FILTERING",                              360, 3480, 1215,  255, Default, peach,      none},
-    {"Average",         CheckBox,   "Average",                                360, 3720, 1095,  255, Default, peach,      none},
-    {"Blur",            CheckBox,   "Blur",                                   360, 3960, 1095,  255, Default, peach,      none},
-    {"Crispen",         CheckBox,   "Crispen",                                360, 4200, 1095,  255, Default, peach,      none},
-    {"Sharpen",         CheckBox,   "Sharpen",                                360, 4440, 1095,  255, Default, peach,      none},
-    {"UseFilter",       Button,     "Use Filter",                            1560, 3600, 1575,  375, Default, none,       none, disabled},
-    {"MakePerm",        Button,     "Make Permanent",                        1560, 3960, 1575,  375, Default, none,       none, disabled},
-    {"CancelFilt",      Button,     "Cancel Filter",                         1560, 4320, 1575,  375, Default, none,       none, disabled},
+    {"Shape4",          RoundShape,  "",                                        120,  3435,  3135, 1380,  None,    peach,       none,            none,  Free},
+    {"Label11",         Label,       "FILTERING",                               360,  3480,  1215,  255,  Default, peach,       none,              53,  Free},
+    {"Average",         CheckBox,    "Average",                                 360,  3720,  1095,  255,  Default, peach,       none,              47,  Locked},
+    {"Blur",            CheckBox,    "Blur",                                    360,  3960,  1095,  255,  Default, peach,       none,              48,  Locked},
+    {"Crispen",         CheckBox,    "Crispen",                                 360,  4200,  1095,  255,  Default, peach,       none,              45,  Locked},
+    {"Sharpen",         CheckBox,    "Sharpen",                                 360,  4440,  1095,  255,  Default, peach,       none,              46,  Locked},
+    {"UseFilter",       Button,      "Use Filter",                             1560,  3600,  1575,  375,  Default, none,        none,              49,  Locked, disabled},
+    {"MakePerm",        Button,      "Make Permanent",                         1560,  3960,  1575,  375,  Default, none,        none,              50,  Free,   disabled},
+    {"CancelFilt",      Button,      "Cancel Filter",                          1560,  4320,  1575,  375,  Default, none,        none,              51,  Free,   disabled},
     // Colour scheme panel
-    {"Shape2",          RoundShape, "",                                       120, 4920, 3135, 1935, None,    lightCyan,  none},
-    {"Label2",          Label,      "COLOR SCHEME",                           240, 5040, 1575,  195, Default, lightCyan,  none},
-    {"Whiteonblack",    Option,     "White on Black (Positive Grayscale)",    240, 5300, 2900,  200, Regular, lightCyan,  none, indexed(0)},
-    {"BlackonWhite",    Option,     "Black on White (Negative Grayscale)",    240, 5520, 2900,  200, Regular, lightCyan,  none, indexed(1)},
-    {"Contour",         Option,     "Contour/Level--# of levels:",            240, 5740, 2175,  195, Regular, lightCyan,  none},
-    {"numlevels",       TextBox,    "10",                                    2400, 5760,  375,  300, Regular, none,       none},
-    {"Falserandom",     Option,     "False-color (Random)",                   240, 5960, 2900,  200, Regular, lightCyan,  none, indexed(2)},
-    {"Falserainbow",    Option,     "False-color (Progressive--Rainbow)",     240, 6180, 2900,  200, Regular, lightCyan,  none, indexed(3)},
-    {"FalseTricolor",   Option,     "False-color (Progressive--Tri-Color)",   240, 6400, 2900,  200, Regular, lightCyan,  none},
+    {"Shape2",          RoundShape,  "",                                        120,  4920,  3135, 1935,  None,    lightCyan,   none,            none,  Free},
+    {"Label2",          Label,       "COLOR SCHEME",                            240,  5040,  1575,  195,  Default, lightCyan,   none,               7,  Free},
+    {"Whiteonblack",    Option,      "White on Black (Positive Grayscale)",     240,  5300,  2900,  200,  Regular, lightCyan,   none,              32,  Locked, indexed(0)},
+    {"BlackonWhite",    Option,      "Black on White (Negative Grayscale)",     240,  5520,  2900,  200,  Regular, lightCyan,   none,              31,  Locked, indexed(1)},
+    {"Contour",         Option,      "Contour/Level--# of levels:",             240,  5740,  2175,  195,  Regular, lightCyan,   none,              55,  Locked},
+    {"numlevels",       TextBox,     "10",                                     2400,  5760,   375,  300,  Regular, none,        none,              56,  Locked},
+    {"Falserandom",     Option,      "False-color (Random)",                    240,  5960,  2900,  200,  Regular, lightCyan,   none,              30,  Locked, indexed(2)},
+    {"Falserainbow",    Option,      "False-color (Progressive--Rainbow)",      240,  6180,  2900,  200,  Regular, lightCyan,   none,              29,  Locked, indexed(3)},
+    {"FalseTricolor",   Option,      "False-color (Progressive--Tri-Color)",    240,  6400,  2900,  200,  Regular, lightCyan,   none,              52,  Locked},
     // Image area and display range
-    {"Picture1",        Picture,    "",                                      3840,  120, 5652, 3732, None,    lightGrey,  white, {.crossHair = true}},
-    {"Darkest",         HScroll,    "",                                      3840, 3840, 5655,  240, None,    none,       none, scrollBar(0, 1000, 1, 10, 0)},
-    {"Colorbar",        Picture,    "",                                      3840, 4080, 5655,  135, None,    none,       none, userScale(0, 0, 1000, 6)},
-    {"Brightest",       HScroll,    "",                                      3840, 4200, 5655,  240, None,    none,       none, scrollBar(0, 1000, 1, 10, 1000)},
-    {"Label4",          Label,      "Darkest Pixels",                        3840, 4440,  735,  375, Regular, lightGrey,  none},
-    {"Label3",          Label,      "Brightest Pixels",                      8760, 4440,  735,  375, Regular, lightGrey,  none, aligned(Align::Right)},
+    {"Picture1",        Picture,     "",                                       3840,   120,  5652, 3732,  None,    lightGrey,   white,              6,  Locked, {.crossHair = true}},
+    {"Darkest",         HScroll,     "",                                       3840,  3840,  5655,  240,  None,    none,        none,              36,  Locked, scrollBar(0, 1000, 1, 10, 0)},
+    {"Colorbar",        Picture,     "",                                       3840,  4080,  5655,  135,  None,    none,        none,              38,  Free,   userScale(0, 0, 1000, 6)},
+    {"Brightest",       HScroll,     "",                                       3840,  4200,  5655,  240,  None,    none,        none,              37,  Locked, scrollBar(0, 1000, 1, 10, 1000)},
+    {"Label4",          Label,       "Darkest Pixels",                         3840,  4440,   735,  375,  Regular, lightGrey,   none,               9,  Free},
+    {"Label3",          Label,       "Brightest Pixels",                       8760,  4440,   735,  375,  Regular, lightGrey,   none,               8,  Free,   aligned(Align::Right)},
     // Pixel readout and click-set
-    {"ClickMax",        CheckBox,   "Bright \"Click-Set\"",                  4800, 4560, 1695,  260, Regular, lightGrey,  none},
-    {"ClickMin",        CheckBox,   "Dark \"Click-Set\"",                    4800, 4800, 1575,  380, Regular, lightGrey,  none},
-    {"labX",            Label,      "X",                                     7440, 4560,  255,  260, Regular, lightGrey,  none, aligned(Align::Centre)},
-    {"Xbox",            TextBox,    "",                                      7680, 4560,  375,  300, Regular, none,       none},
-    {"labY",            Label,      "Y",                                     8040, 4560,  255,  260, Regular, lightGrey,  none, aligned(Align::Centre)},
-    {"Ybox",            TextBox,    "",                                      8280, 4560,  375,  300, Regular, none,       none},
-    {"labPIXVAL",       Label,      "Pixel Value",                           6720, 4800,  975,  260, Regular, lightGrey,  none, aligned(Align::Centre)},
-    {"VALUEbox",        TextBox,    "",                                      7680, 4800,  975,  300, Regular, none,       none},
-    {"Picture4",        Picture,    "",                                      3840, 4440, 5655,  740, None,    none,       none, {.visible = false, .scale = Scale::Twips}},
+    {"ClickMax",        CheckBox,    "Bright \"Click-Set\"",                   4800,  4560,  1695,  260,  Regular, lightGrey,   none,              42,  Locked},
+    {"ClickMin",        CheckBox,    "Dark \"Click-Set\"",                     4800,  4800,  1575,  380,  Regular, lightGrey,   none,              43,  Locked},
+    {"labX",            Label,       "X",                                      7440,  4560,   255,  260,  Regular, lightGrey,   none,              39,  Free,   aligned(Align::Centre)},
+    {"Xbox",            TextBox,     "",                                       7680,  4560,   375,  300,  Regular, none,        none,              33,  Free},
+    {"labY",            Label,       "Y",                                      8040,  4560,   255,  260,  Regular, lightGrey,   none,              40,  Free,   aligned(Align::Centre)},
+    {"Ybox",            TextBox,     "",                                       8280,  4560,   375,  300,  Regular, none,        none,              34,  Free},
+    {"labPIXVAL",       Label,       "Pixel Value",                            6720,  4800,   975,  260,  Regular, lightGrey,   none,              41,  Free,   aligned(Align::Centre)},
+    {"VALUEbox",        TextBox,     "",                                       7680,  4800,   975,  300,  Regular, none,        none,              35,  Free},
+    {"Picture4",        Picture,     "",                                       3840,  4440,  5655,  740,  None,    none,        none,              44,  Free,   {.visible = false, .scale = Scale::Twips}},
     // Brightness enhancement panel
-    {"Shape3",          RoundShape, "",                                      3960, 5280, 5535, 1575, None,    periwinkle, none},
-    {"Label9",          Label,      "Brightness Enhancement",                4080, 5400, 2295,  255, Regular, periwinkle, none},
-    {"Picture3",        Picture,    "",                                      4080, 5640, 1935,  975, None,    none,       rgb(255, 0, 0), userScale(0, 1, 1, -2)},
-    {"Label10(0)",      Label,      "Dark",                                  4080, 6600,  495,  240, Regular, periwinkle, none, indexed(0)},
-    {"Label8(0)",       Label,      "Mid-lev",                               4680, 6600,  615,  240, Regular, periwinkle, none, indexed(0)},
-    {"Label12(0)",      Label,      "Bright",                                5520, 6600,  495,  240, Regular, periwinkle, none, indexed(0)},
-    {"Label5",          Label,      "x10.0",                                 6120, 5640,  615,  255, Default, periwinkle, none, aligned(Align::Right)},
-    {"Label7",          Label,      "--",                                    6240, 6045,  495,  255, Default, periwinkle, none, aligned(Align::Right)},
-    {"Label6",          Label,      "x 0.10",                                6120, 6480,  615,  260, Default, periwinkle, none, aligned(Align::Right)},
-    {"Label10(1)",      Label,      "Dark",                                  6720, 5400,  495,  255, Regular, periwinkle, none, {.align = Align::Centre, .index = 1}},
-    {"Label8(1)",       Label,      "Mid-lev",                               7320, 5400,  615,  255, Regular, periwinkle, none, {.align = Align::Centre, .index = 1}},
-    {"Label12(1)",      Label,      "Bright",                                7920, 5400,  495,  255, Regular, periwinkle, none, {.align = Align::Centre, .index = 1}},
-    {"Dboost",          VScroll,    "",                                      6840, 5640,  255, 1100, None,    none,       none, scrollBar(100, -100, 5, 20, 0)},
-    {"Mboost",          VScroll,    "",                                      7440, 5640,  255, 1100, None,    none,       none, scrollBar(100, -100, 5, 20, 0)},
-    {"Bboost",          VScroll,    "",                                      8040, 5640,  255, 1100, None,    none,       none, scrollBar(100, -100, 5, 20, 0)},
-    {"Boostreset",      Button,     "RESET",                                 8400, 5880,  855,  620, Default, none,       none},
+    {"Shape3",          RoundShape,  "",                                       3960,  5280,  5535, 1575,  None,    periwinkle,  none,            none,  Free},
+    {"Label9",          Label,       "Brightness Enhancement",                 4080,  5400,  2295,  255,  Regular, periwinkle,  none,              13,  Free},
+    {"Picture3",        Picture,     "",                                       4080,  5640,  1935,  975,  None,    none,        rgb(255, 0, 0),    10,  Free,   userScale(0, 1, 1, -2)},
+    {"Label10(0)",      Label,       "Dark",                                   4080,  6600,   495,  240,  Regular, periwinkle,  none,              28,  Free,   indexed(0)},
+    {"Label8(0)",       Label,       "Mid-lev",                                4680,  6600,   615,  240,  Regular, periwinkle,  none,              21,  Free,   indexed(0)},
+    {"Label12(0)",      Label,       "Bright",                                 5520,  6600,   495,  240,  Regular, periwinkle,  none,              20,  Free,   indexed(0)},
+    {"Label5",          Label,       "x10.0",                                  6120,  5640,   615,  255,  Default, periwinkle,  none,              14,  Free,   aligned(Align::Right)},
+    {"Label7",          Label,       "--",                                     6240,  6045,   495,  255,  Default, periwinkle,  none,              16,  Free,   aligned(Align::Right)},
+    {"Label6",          Label,       "x 0.10",                                 6120,  6480,   615,  260,  Default, periwinkle,  none,              15,  Free,   aligned(Align::Right)},
+    {"Label10(1)",      Label,       "Dark",                                   6720,  5400,   495,  255,  Regular, periwinkle,  none,              19,  Free,   {.align = Align::Centre, .index = 1}},
+    {"Label8(1)",       Label,       "Mid-lev",                                7320,  5400,   615,  255,  Regular, periwinkle,  none,              18,  Free,   {.align = Align::Centre, .index = 1}},
+    {"Label12(1)",      Label,       "Bright",                                 7920,  5400,   495,  255,  Regular, periwinkle,  none,              17,  Free,   {.align = Align::Centre, .index = 1}},
+    {"Dboost",          VScroll,     "",                                       6840,  5640,   255, 1100,  None,    none,        none,              11,  Locked, scrollBar(100, -100, 5, 20, 0)},
+    {"Mboost",          VScroll,     "",                                       7440,  5640,   255, 1100,  None,    none,        none,              12,  Locked, scrollBar(100, -100, 5, 20, 0)},
+    {"Bboost",          VScroll,     "",                                       8040,  5640,   255, 1100,  None,    none,        none,              27,  Locked, scrollBar(100, -100, 5, 20, 0)},
+    {"Boostreset",      Button,      "RESET",                                  8400,  5880,   855,  620,  Default, none,        none,              22,  Locked},
 };
 
-const char* const focusOrder[] = {
-    "Dir1", "Drive1", "File1", "Text1", "Label1", "Loadbutton", "Picture1", "Label2", "Label3", "Label4",
-    "Picture3", "Dboost", "Mboost", "Label9", "Label5", "Label6", "Label7", "Label12(1)", "Label8(1)",
-    "Label10(1)", "Label12(0)", "Label8(0)", "Boostreset", "LStext", "LSTopbar", "LSBotbar", "Display",
-    "Bboost", "Label10(0)", "Falserainbow", "Falserandom", "BlackonWhite", "Whiteonblack", "Xbox", "Ybox",
-    "VALUEbox", "Darkest", "Brightest", "Colorbar", "labX", "labY", "labPIXVAL", "ClickMax", "ClickMin",
-    "Picture4", "Crispen", "Sharpen", "Average", "Blur", "UseFilter", "MakePerm", "CancelFilt",
-    "FalseTricolor", "Label11", "PrintButton", "Contour", "numlevels",
-};
+static_assert(focusPlacesRunFromZero(table));
 
 }  // namespace
 
 std::span<const Control> controls() { return table; }
-std::span<const char* const> tabOrder() { return focusOrder; }
+std::span<const char* const> tabOrder()
+{
+    static const std::vector<const char*> order = focusOrderOf(table);
+    return order;
+}
 
 }  // namespace layout::form1
+
+// Every typed handle of Form1Controls names a row of the table above, of a kind it can hold.
+namespace {
+
+using layout::Kind;
+
+template <typename Handle>
+constexpr bool holds(Kind) = delete;
+template <> constexpr bool holds<DriveList>(Kind k) { return k == Kind::DriveList; }
+template <> constexpr bool holds<DirList>(Kind k) { return k == Kind::DirList; }
+template <> constexpr bool holds<FileList>(Kind k) { return k == Kind::FileList; }
+template <> constexpr bool holds<QLabel>(Kind k) { return k == Kind::Label; }
+template <> constexpr bool holds<QLineEdit>(Kind k) { return k == Kind::TextBox; }
+template <> constexpr bool holds<QPushButton>(Kind k) { return k == Kind::Button; }
+template <> constexpr bool holds<QCheckBox>(Kind k) { return k == Kind::CheckBox; }
+template <> constexpr bool holds<QRadioButton>(Kind k) { return k == Kind::Option; }
+template <> constexpr bool holds<PictureSurface>(Kind k) { return k == Kind::Picture; }
+template <> constexpr bool holds<QScrollBar>(Kind k) { return k == Kind::HScroll || k == Kind::VScroll; }
+
+template <typename Handle>
+constexpr bool laidOutAs(std::string_view name)
+{
+    const layout::Control* row = layout::rowNamed(layout::form1::table, name);
+    return row && holds<Handle>(row->kind);
+}
+
+#define CRESCENT_CHECK_HANDLE(type, name) \
+    static_assert(laidOutAs<type>(#name), "Form1Controls::" #name ": no " #type " of this name in the layout");
+CRESCENT_FORM1_HANDLES(CRESCENT_CHECK_HANDLE)
+#undef CRESCENT_CHECK_HANDLE
+
+}  // namespace

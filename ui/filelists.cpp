@@ -26,11 +26,7 @@ void DriveList::refresh()
         if (volume.isValid() && volume.isReady() && crescent::isUserVolume(volume.rootPath(), volume.fileSystemType()))
             roots << volume.rootPath();
     const QString current = QStorageInfo(QDir::currentPath()).rootPath();
-    for (const QString& kept : {QStorageInfo(QDir::homePath()).rootPath(), current})
-        if (!kept.isEmpty())
-            roots << kept;
-    roots.removeDuplicates();
-    std::sort(roots.begin(), roots.end());
+    roots = crescent::offeredRoots(roots, {QStorageInfo(QDir::homePath()).rootPath(), current});
     const QSignalBlocker quiet(this);
     clear();
     addItems(roots);

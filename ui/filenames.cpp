@@ -60,7 +60,13 @@ QString nameFromBytes(const QByteArray& bytes)
     for (qsizetype at = 0; at < bytes.size();) {
         char32_t value = 0;
         if (const int length = validSequence(bytes, at, value); length > 0) {
-            name += QString::fromUcs4(&value, 1);
+            // Unit by unit: QString::fromUcs4 drops U+FEFF, and a name holding one is another name.
+            if (QChar::requiresSurrogates(value)) {
+                name += QChar(QChar::highSurrogate(value));
+                name += QChar(QChar::lowSurrogate(value));
+            } else {
+                name += QChar(static_cast<char16_t>(value));
+            }
             at += length;
         } else {
             name += QChar(static_cast<char16_t>(keptByteBase + static_cast<unsigned char>(bytes[at])));

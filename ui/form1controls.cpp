@@ -14,18 +14,11 @@
 Form1Controls findForm1Controls(QWidget& form)
 {
     Form1Controls ui{};
-#define CRESCENT_FIND(name) ui.name = layout::requireChild<std::remove_pointer_t<decltype(ui.name)>>(form, #name)
-    CRESCENT_FIND(Drive1); CRESCENT_FIND(Dir1); CRESCENT_FIND(File1); CRESCENT_FIND(Label1);
-    CRESCENT_FIND(Text1); CRESCENT_FIND(Loadbutton); CRESCENT_FIND(LSTopbar); CRESCENT_FIND(LSBotbar);
-    CRESCENT_FIND(LStext); CRESCENT_FIND(Display); CRESCENT_FIND(PrintButton); CRESCENT_FIND(Average);
-    CRESCENT_FIND(Blur); CRESCENT_FIND(Crispen); CRESCENT_FIND(Sharpen); CRESCENT_FIND(UseFilter);
-    CRESCENT_FIND(MakePerm); CRESCENT_FIND(CancelFilt); CRESCENT_FIND(Whiteonblack); CRESCENT_FIND(BlackonWhite);
-    CRESCENT_FIND(Contour); CRESCENT_FIND(numlevels); CRESCENT_FIND(Falserandom); CRESCENT_FIND(Falserainbow);
-    CRESCENT_FIND(FalseTricolor); CRESCENT_FIND(Picture1); CRESCENT_FIND(Darkest); CRESCENT_FIND(Colorbar);
-    CRESCENT_FIND(Brightest); CRESCENT_FIND(ClickMax); CRESCENT_FIND(ClickMin); CRESCENT_FIND(labX);
-    CRESCENT_FIND(Xbox); CRESCENT_FIND(labY); CRESCENT_FIND(Ybox); CRESCENT_FIND(labPIXVAL);
-    CRESCENT_FIND(VALUEbox); CRESCENT_FIND(Picture4); CRESCENT_FIND(Picture3); CRESCENT_FIND(Dboost);
-    CRESCENT_FIND(Mboost); CRESCENT_FIND(Bboost); CRESCENT_FIND(Boostreset);
-#undef CRESCENT_FIND
+#define CRESCENT_FIND_HANDLE(type, name) ui.name = layout::requireChild<type>(form, #name);
+    CRESCENT_FORM1_HANDLES(CRESCENT_FIND_HANDLE)
+#undef CRESCENT_FIND_HANDLE
+    for (const layout::Control& row : layout::form1::controls())
+        if (row.preview == layout::Preview::Locked)
+            ui.lockedByPreview.push_back(layout::requireChild<QWidget>(form, row.name));
     return ui;
 }

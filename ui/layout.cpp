@@ -214,4 +214,17 @@ void missingControl(const QWidget& window, const char* name)
            qPrintable(window.objectName()), name);
 }
 
+std::vector<const char*> focusOrderOf(std::span<const Control> controls)
+{
+    std::vector<const Control*> placed;
+    for (const Control& c : controls)
+        if (c.tab != none)
+            placed.push_back(&c);
+    std::ranges::sort(placed, {}, &Control::tab);
+    std::vector<const char*> names;
+    for (const Control* c : placed)
+        names.push_back(c->name);
+    return names;
+}
+
 }  // namespace layout

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace layout {
 
@@ -13,6 +15,8 @@ enum class Kind { Shape, RoundShape, DriveList, DirList, FileList, Label, TextBo
 enum class Font { None, Default, Regular, Large };  // Default: bold 8.25 pt; Regular: 8.25 pt; Large: bold 12 pt
 enum class Align { Left, Centre, Right };
 enum class Scale { Pixels, Twips, User };
+// Whether a filter preview disables the control until the preview is kept or dropped.
+enum class Preview { Free, Locked };
 
 constexpr int none = -1;
 constexpr int rgb(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
@@ -36,6 +40,8 @@ struct Control {
     Font font;
     int back;  // fill colour of shapes, background of the rest; none keeps the platform's
     int fore;
+    int tab;  // place in the focus order, from 0; none for shapes
+    Preview preview;
     Settings settings = {};
 };
 
@@ -61,12 +67,42 @@ T* requireChild(const QWidget& window, const char* name)
     return control;
 }
 
+// The names of a table's rows that have a place in the focus order, in that order.
+std::vector<const char*> focusOrderOf(std::span<const Control> controls);
+
+// The row of this name, or nullptr.
+constexpr const Control* rowNamed(std::span<const Control> controls, std::string_view name)
+{
+    for (const Control& c : controls)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+// The focus places of a table run 0, 1, 2, ... with no gap and none taken twice.
+constexpr bool focusPlacesRunFromZero(std::span<const Control> controls)
+{
+    std::size_t places = 0;
+    for (const Control& c : controls)
+        places += c.tab != none;
+    for (const Control& c : controls) {
+        if (c.tab == none)
+            continue;
+        if (c.tab < 0 || static_cast<std::size_t>(c.tab) >= places)
+            return false;
+        for (const Control& other : controls)
+            if (&other != &c && other.tab == c.tab)
+                return false;
+    }
+    return true;
+}
+
 }  // namespace layout
 
 // The three windows' tables.
 namespace layout::form1 {
 std::span<const Control> controls();
-// Focus order among the controls that can take the focus.
+// Focus order among the controls that can take the focus, from the table's places.
 std::span<const char* const> tabOrder();
 }
 namespace layout::ccdzoom {

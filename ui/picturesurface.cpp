@@ -1,5 +1,6 @@
 #include "ui/picturesurface.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +17,7 @@ PictureSurface::PictureSurface(QWidget* parent, bool border)
     setMouseTracking(true);
     deviceRatio_ = devicePixelRatioF();
     setInsideSize(QSize(1, 1));
+    keyPoint_ = QPointF(borderWidth(), borderWidth());  // the area's first pixel
 }
 
 void PictureSurface::setInsideSize(QSize size)
@@ -95,6 +97,7 @@ void PictureSurface::cls()
         fine->fill(backColor_);
     backing_.fill(backColor_);
     current_ = QPointF();
+    shownText_.clear();
     changed();
 }
 
@@ -208,11 +211,26 @@ void PictureSurface::print(const QString& text, bool endLine)
                                     qBlue(s) + (qBlue(d) * keep + 127) / 255);
         }
     }
-    if (endLine)
+    shownText_ += text;
+    if (endLine) {
+        shownText_ += QLatin1Char('\n');
         current_ = QPointF(0, current_.y() + shown.lineHeight);
-    else
+    } else {
         current_.rx() += shown.advance;
+    }
     changed();
+}
+
+void PictureSurface::announceText()
+{
+    const QString now = shownText();
+    if (now == announcedText_)
+        return;
+    QAccessibleTextUpdateEvent textEvent(this, 0, announcedText_, now);
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleValueChangeEvent valueEvent(this, now);
+    QAccessible::updateAccessibility(&valueEvent);
+    announcedText_ = now;
 }
 
 QPointF PictureSurface::toUser(QPointF widgetPos) const
@@ -228,7 +246,7 @@ void PictureSurface::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int b = borderWidth();
     if (border_) {
-        painter.setPen(QColor(128, 128, 128));
+        painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : QColor(128, 128, 128));
         painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
     }
     deviceRatio_ = devicePixelRatioF();  // the window may have moved to another screen
@@ -264,12 +282,74 @@ void PictureSurface::resizeEvent(QResizeEvent*)
 
 void PictureSurface::mouseMoveEvent(QMouseEvent* event)
 {
+    keyPoint_ = event->position();
     const QPointF p = toUser(event->position());
     emit mouseMoved(event->buttons(), event->modifiers(), p.x(), p.y());
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent* event)
 {
+    keyPoint_ = event->position();
     const QPointF p = toUser(event->position());
     emit mousePressed(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void PictureSurface::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!keyboardPointer_ || (modifiers & ~Qt::ShiftModifier)) {
+        QWidget::keyPressEvent(event);  // Ctrl and Alt keys belong to the window
+        return;
+    }
+    const bool shifted = modifiers == Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: moveKeyPoint(-1, 0, modifiers); break;
+    case Qt::Key_Right: moveKeyPoint(1, 0, modifiers); break;
+    case Qt::Key_Up: moveKeyPoint(0, -1, modifiers); break;
+    case Qt::Key_Down: moveKeyPoint(0, 1, modifiers); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: clickAtKeyPoint(Qt::LeftButton, modifiers); break;
+    case Qt::Key_Menu: clickAtKeyPoint(Qt::RightButton, modifiers); break;
+    case Qt::Key_F10:
+        if (!shifted) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        clickAtKeyPoint(Qt::RightButton, modifiers);
+        break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void PictureSurface::moveKeyPoint(int across, int down, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF moved = keyPoint_ + QPointF(across * xFactor_, down * yFactor_);
+    const int b = borderWidth();
+    if (!(moved.x() >= b && moved.x() < b + width_ && moved.y() >= b && moved.y() < b + height_))
+        return;  // a pointer there would be off the area
+    keyPoint_ = moved;
+    const QPointF p = toUser(keyPoint_);
+    emit mouseMoved(Qt::NoButton, modifiers, p.x(), p.y());
+}
+
+void PictureSurface::clickAtKeyPoint(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    // As a pointer would: it reads where it stands before the button goes down.
+    const QPointF p = toUser(keyPoint_);
+    emit mouseMoved(Qt::NoButton, modifiers, p.x(), p.y());
+    emit mousePressed(button, modifiers, p.x(), p.y());
+}
+
+void PictureSurface::focusInEvent(QFocusEvent* event)
+{
+    update();  // the focus frame
+    QWidget::focusInEvent(event);
+}
+
+void PictureSurface::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

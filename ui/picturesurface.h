@@ -4,8 +4,10 @@
 // print-text. paintEvent only copies the backing, so drawing is cheap and always kept.
 // On a display with more device pixels than logical ones, text and lines are drawn a second
 // time into a backing at the device's resolution, which is what shows; an area of image
-// cells instead shows its backing enlarged, each cell a sharp square.
+// cells instead shows its backing enlarged, each cell a sharp square. While it has the
+// focus, its border shows as a focus frame; the drawing inside is left as it is.
 
+#include <QAccessible>
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
@@ -44,6 +46,12 @@ public:
 
     // The area holds image cells, shown enlarged without smoothing at any display scale.
     void setSharpCells() { sharpCells_ = true; }
+
+    // The keyboard as a second pointer, for an area that answers the mouse: the arrow keys
+    // move its point one unit of the scale (one image cell), Enter or Space clicks the left
+    // button there, Shift+F10 or the Menu key the right one. Each raises the same signals as
+    // the mouse at that point; the mouse pointer itself stays where it is.
+    void setKeyboardPointer(bool on) { keyboardPointer_ = on; }
 
     // Fills the area with the background colour and moves the text position home.
     void cls();
@@ -103,6 +111,13 @@ public:
     // moves to the start of the next line, otherwise just past the text.
     void print(const QString& text, bool endLine = true);
 
+    // The lines printed since the last clear, as assistive technology reads them.
+    QString shownText() const { return shownText_.endsWith(QLatin1Char('\n')) ? shownText_.chopped(1) : shownText_; }
+    // Tells assistive technology that the text shown now replaces what it was last told.
+    void announceText();
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+
     // A position inside the widget in the user scale.
     QPointF toUser(QPointF widgetPos) const;
 
@@ -119,8 +134,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Moves the keyboard's point by whole units of the scale, if it stays inside the area.
+    void moveKeyPoint(int across, int down, Qt::KeyboardModifiers modifiers);
+    void clickAtKeyPoint(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
     void changed()
     {
         if (!updatePending_) {
@@ -174,6 +196,11 @@ private:
     QRgb backColor_ = qRgb(255, 255, 255);
     QRgb foreColor_ = qRgb(0, 0, 0);
     QPointF current_;  // text position, in pixels
+    QString shownText_;
+    bool keyboardPointer_ = false;
+    QPointF keyPoint_;  // the keyboard's point, in widget pixels; the last mouse position
+    QString announcedText_;
+    QAccessible::Role accessibleRole_ = QAccessible::Graphic;
 
     // The last few texts printed, each shaped and rendered once: progress strips print the
     // same star hundreds of times in one pass, and the status line shows a few messages in turn.

@@ -1,7 +1,8 @@
 #include "ui/volumes.h"
 
 #include <QByteArrayList>
-#include <QStringList>
+
+#include <algorithm>
 
 namespace crescent {
 
@@ -35,6 +36,18 @@ bool isUserVolume(const QString& mountPoint, const QByteArray& fileSystemType)
         if (isUnder(mountPoint, folder))
             return false;
     return true;
+}
+
+QStringList offeredRoots(const QStringList& userVolumeRoots, const QStringList& keptRoots)
+{
+    QStringList roots = userVolumeRoots;
+    for (const QString& kept : keptRoots)
+        if (!kept.isEmpty())
+            roots << kept;
+    roots << QStringLiteral("/");
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end());
+    return roots;
 }
 
 }  // namespace crescent

@@ -1,11 +1,15 @@
 // The colour schemes' tables, the contour band width and the colour bar's columns.
 #include "core/levelrule.h"
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
 
 #include <QTest>
 
 #include <array>
+#include <map>
+#include <random>
+#include <string_view>
+#include <vector>
 
 using namespace crescent;
 
@@ -46,21 +50,32 @@ void tst_ColourSchemes::landmarks_data()
         int level;
         Colour colour;
     };
-    auto add = [](const char* scheme, const ColourTable& table, std::initializer_list<Landmark> marks) {
-        for (const Landmark& mark : marks)
-            QTest::addRow("%s %d", scheme, mark.level) << table << mark.level << mark.colour;
+    // Every registered scheme has its entry: the table as first chosen after start-up, with
+    // the contour count as laid out.
+    const std::map<std::string_view, std::vector<Landmark>> landmarks = {
+        {"Whiteonblack", {{0, rgb(0, 0, 0)}, {4, rgb(1, 1, 1)}, {999, rgb(254, 254, 254)}, {1000, rgb(255, 255, 255)}}},
+        {"BlackonWhite", {{0, rgb(255, 255, 255)}, {4, rgb(254, 254, 254)}, {999, rgb(1, 1, 1)}, {1000, rgb(0, 0, 0)}}},
+        {"Contour", {{0, rgb(175, 175, 175)}, {1, rgb(255, 255, 255)}, {99, rgb(255, 255, 255)}, {100, rgb(0, 0, 0)},
+                     {999, rgb(0, 0, 0)}, {1000, rgb(175, 175, 175)}}},
+        {"Falserandom", {}},  // the generator's draws: the random tests below
+        {"Falserainbow", {{0, rgb(0, 0, 0)}, {1, rgb(2, 0, 0)}, {166, rgb(255, 0, 0)}, {333, rgb(255, 255, 0)},
+                          {500, rgb(0, 255, 0)}, {583, rgb(0, 129, 128)}, {666, rgb(0, 2, 255)}, {667, rgb(0, 0, 255)},
+                          {833, rgb(255, 0, 255)}, {1000, rgb(255, 255, 255)}}},
+        {"FalseTricolor", {{0, rgb(255, 0, 255)}, {250, rgb(255, 127, 217)}, {500, rgb(255, 254, 127)},
+                           {750, rgb(255, 127, 37)}, {1000, rgb(255, 0, 0)}}},
     };
-    add("positive grey", positiveGrey(),
-        {{0, rgb(0, 0, 0)}, {4, rgb(1, 1, 1)}, {999, rgb(254, 254, 254)}, {1000, rgb(255, 255, 255)}});
-    add("negative grey", negativeGrey(),
-        {{0, rgb(255, 255, 255)}, {4, rgb(254, 254, 254)}, {999, rgb(1, 1, 1)}, {1000, rgb(0, 0, 0)}});
-    add("rainbow", rainbow(),
-        {{0, rgb(0, 0, 0)}, {1, rgb(2, 0, 0)}, {166, rgb(255, 0, 0)}, {333, rgb(255, 255, 0)},
-         {500, rgb(0, 255, 0)}, {583, rgb(0, 129, 128)}, {666, rgb(0, 2, 255)}, {667, rgb(0, 0, 255)},
-         {833, rgb(255, 0, 255)}, {1000, rgb(255, 255, 255)}});
-    add("tri-colour", tricolour(),
-        {{0, rgb(255, 0, 255)}, {250, rgb(255, 127, 217)}, {500, rgb(255, 254, 127)},
-         {750, rgb(255, 127, 37)}, {1000, rgb(255, 0, 0)}});
+    for (const ColourScheme& scheme : colourSchemes()) {
+        std::mt19937 fresh;
+        SchemeInputs inputs{fresh, "10"};
+        const ColourTable table = scheme.fill(inputs);
+        const auto marks = landmarks.find(scheme.control);
+        if (marks == landmarks.end()) {
+            QTest::addRow("%s: no landmarks", scheme.control) << table << -1 << Colour{};
+            continue;
+        }
+        for (const Landmark& mark : marks->second)
+            QTest::addRow("%s %d", scheme.control, mark.level) << table << mark.level << mark.colour;
+    }
 }
 
 void tst_ColourSchemes::landmarks()
@@ -68,6 +83,7 @@ void tst_ColourSchemes::landmarks()
     QFETCH(ColourTable, table);
     QFETCH(int, level);
     QFETCH(Colour, expected);
+    QVERIFY2(level >= 0, "a registered scheme without landmarks in this test");
     QCOMPARE(text(table[level]), text(expected));
 }
 

@@ -106,6 +106,12 @@ void tst_ZlevelFile::reads_data()
     QTest::newRow("beyond single precision") << QByteArray("1e40") << false << 0.0f;
     QTest::newRow("beyond double precision") << QByteArray("1e400") << false << 0.0f;
     QTest::newRow("too small for a double") << QByteArray("3e-888") << true << 0.0f;
+    QTest::newRow("too small, point without digits after") << QByteArray("30.E-615") << true << 0.0f;
+    QTest::newRow("too small, long digits and a bare point") << QByteArray("224360446306006037.e-452") << true << 0.0f;
+    QTest::newRow("too small, negative") << QByteArray("-7.e-400 ") << true << 0.0f;
+    QTest::newRow("too small, point first") << QByteArray(".5e-400") << true << 0.0f;
+    QTest::newRow("point without digits after") << QByteArray("30.E1") << true << 300.0f;
+    QTest::newRow("too large, point without digits after") << QByteArray("30.E615") << false << 0.0f;
     QTest::newRow("number past the first bytes") << QByteArray(int(zlevelReadLimit), ' ') + "2" << false << 0.0f;
     QTest::newRow("number cut by the limit") << QByteArray(int(zlevelReadLimit) - 1, ' ') + "25 " << false << 0.0f;
 }

@@ -8,6 +8,8 @@
 #include "skippedexit.h"
 #include "xsession.h"
 
+#include "ui/layout.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,8 +19,7 @@
 
 #include <functional>
 #include <optional>
-
-#include <unistd.h>
+#include <span>
 
 namespace {
 
@@ -26,30 +27,33 @@ constexpr int waitMs = 10000;
 const QString mainCaption = QStringLiteral("Crescent CCD Viewer");
 const QString zoomCaption = QStringLiteral("CCD Zoom");
 
-// A control's place in its window's client area: the layout's twips at 15 per pixel.
+// A control's place in its window's client area: its layout row's twips at 15 per pixel.
 constexpr int toPixels(int twips) { return (twips + 7) / 15; }
-constexpr QRect laidOut(int left, int top, int width, int height)
+QRect laidOut(std::span<const layout::Control> window, const char* name)
 {
-    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+    const layout::Control* row = layout::rowNamed(window, name);
+    if (!row)
+        qFatal("the layout has no control %s", name);
+    return {toPixels(row->left), toPixels(row->top), toPixels(row->width), toPixels(row->height)};
 }
+QRect form1(const char* name) { return laidOut(layout::form1::controls(), name); }
+QRect ccdZoom(const char* name) { return laidOut(layout::ccdzoom::controls(), name); }
 
-// Form1
-constexpr QRect file1 = laidOut(1920, 600, 1695, 1005);
-constexpr QRect text1 = laidOut(240, 1800, 3375, 300);
-constexpr QRect loadButton = laidOut(240, 2160, 1455, 495);
-constexpr QRect displayButton = laidOut(120, 2880, 2415, 495);
-constexpr QRect printButton = laidOut(2880, 2880, 735, 495);
-constexpr QRect blurBox = laidOut(360, 3960, 1095, 255);
-constexpr QRect useFilterButton = laidOut(1560, 3600, 1575, 375);
-constexpr QRect cancelFilterButton = laidOut(1560, 4320, 1575, 375);
-constexpr QRect blackOnWhiteOption = laidOut(240, 5520, 2900, 200);
-constexpr QRect rainbowOption = laidOut(240, 6180, 2900, 200);
-constexpr QRect picture1 = laidOut(3840, 120, 5652, 3732);
-constexpr QRect colorbar = laidOut(3840, 4080, 5655, 135);
-constexpr QRect picture3 = laidOut(4080, 5640, 1935, 975);
-// CCDZoom
-constexpr QRect zoomlevelBar = laidOut(240, 600, 4095, 255);
-constexpr QRect zoomButton = laidOut(240, 1320, 2055, 495);
+const QRect file1 = form1("File1");
+const QRect text1 = form1("Text1");
+const QRect loadButton = form1("Loadbutton");
+const QRect displayButton = form1("Display");
+const QRect printButton = form1("PrintButton");
+const QRect blurBox = form1("Blur");
+const QRect useFilterButton = form1("UseFilter");
+const QRect cancelFilterButton = form1("CancelFilt");
+const QRect blackOnWhiteOption = form1("BlackonWhite");
+const QRect rainbowOption = form1("Falserainbow");
+const QRect picture1 = form1("Picture1");
+const QRect colorbar = form1("Colorbar");
+const QRect picture3 = form1("Picture3");
+const QRect zoomlevelBar = ccdZoom("Zoomlevel");
+const QRect zoomButton = ccdZoom("Zoombutton");
 
 // Picture areas draw inside a one-pixel frame.
 QRect inside(QRect picture) { return picture.adjusted(1, 1, -1, -1); }
@@ -123,7 +127,7 @@ private:
     QString magnifiedMismatch(const std::function<int(int x, int y)>& value) const;
     QString curveMarkMismatch(double frac) const;
     QString printedMismatch(const QImage& page) const;
-    void startPdfPrinter();
+    void findPdfPrinter();
     QByteArray zlevel() const;
 
     XSession x_;
@@ -138,7 +142,6 @@ private:
     QPoint zoomCentre_{200, 110};
     std::optional<QString> pdfFolder_;
     QString printerProblem_;
-    bool stopPrinterAtEnd_ = false;
 };
 
 void ImageRoad::initTestCase()
@@ -149,8 +152,8 @@ void ImageRoad::initTestCase()
     QVERIFY2(image_.write(imagePath_), "the fixture image could not be written");
     QString error;
     QVERIFY2(x_.start(&error), qPrintable(error));
-    // Before the program starts, so it finds the printer as its default.
-    startPdfPrinter();
+    // The program started next prints there.
+    findPdfPrinter();
     QVERIFY2(crescent_.start(QStringLiteral(CRESCENT_BINARY), home_.path(), x_.environment(), &error), qPrintable(error));
 }
 
@@ -179,30 +182,25 @@ void ImageRoad::cleanupTestCase()
 {
     crescent_.stop();
     x_.stop();
-    if (stopPrinterAtEnd_)
-        x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT), QStringLiteral("stop")});
 }
 
-void ImageRoad::startPdfPrinter()
+void ImageRoad::findPdfPrinter()
 {
-    if (!QFile::exists(QStringLiteral(PDF_PRINTER_SCRIPT))) {
-        printerProblem_ = QStringLiteral("%1 is missing").arg(QStringLiteral(PDF_PRINTER_SCRIPT));
-        return;
-    }
-    if (geteuid() != 0) {
-        printerProblem_ = QStringLiteral("pdf-printer.sh needs root");
+    // The test command starts a CUPS server of its own (scripts/pdf-printer.sh) and names its
+    // socket and PDF folder; the program inherits the socket with the environment. Without
+    // them nothing is printed, least of all on this machine's printers.
+    const QString folder = qEnvironmentVariable("CRESCENT_PDF_FOLDER");
+    if (!qgetenv("CUPS_SERVER").startsWith('/') || folder.isEmpty()) {
+        printerProblem_ = QStringLiteral("no private CUPS server named by CUPS_SERVER and CRESCENT_PDF_FOLDER");
         return;
     }
     QByteArray state;
     x_.run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state);
-    const bool wasRunning = state.trimmed() == "scheduler is running";
-    QByteArray folder;
-    if (!x_.run(QStringLiteral("bash"), {QStringLiteral(PDF_PRINTER_SCRIPT)}, &folder, 30000)) {
-        printerProblem_ = QStringLiteral("pdf-printer.sh could not start the PDF queue");
+    if (state.trimmed() != "scheduler is running") {
+        printerProblem_ = QStringLiteral("the private CUPS server is not running");
         return;
     }
-    stopPrinterAtEnd_ = !wasRunning;
-    pdfFolder_ = QString::fromUtf8(folder.trimmed().split('\n').last());
+    pdfFolder_ = folder;
 }
 
 void ImageRoad::windowOpensWithItsCaption()

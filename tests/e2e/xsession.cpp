@@ -1,19 +1,10 @@
 #include "xsession.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 
 namespace {
 
-constexpr int firstDisplay = 40;
-constexpr int lastDisplay = 99;
 constexpr int serverStartMs = 10000;
-
-bool displayInUse(int number)
-{
-    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-        || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
-}
 
 void stopProcess(QProcess& process)
 {
@@ -32,34 +23,34 @@ XSession::~XSession() { stop(); }
 
 bool XSession::start(QString* error)
 {
-    for (int number = firstDisplay; number <= lastDisplay; ++number) {
-        if (displayInUse(number))
-            continue;
-        auto server = std::make_unique<QProcess>();
-        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server->setStandardOutputFile(QProcess::nullDevice());
-        const QString name = QStringLiteral(":%1").arg(number);
-        server->start(QStringLiteral("Xvfb"), {name, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("800x600x24")});
-        if (!server->waitForStarted(serverStartMs)) {
-            *error = QStringLiteral("Xvfb could not be started: %1").arg(server->errorString());
-            return false;
-        }
-        display_ = name;
-        // Another server may have taken the number in the meantime: then ours exits at once.
-        const QDeadlineTimer deadline(serverStartMs);
-        while (!deadline.hasExpired() && server->state() == QProcess::Running) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) && run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")})) {
-                server_ = std::move(server);
-                return true;
-            }
-            server->waitForFinished(50);
-        }
-        stopProcess(*server);
-        display_.clear();
+    auto server = std::make_unique<QProcess>();
+    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // With -displayfd the server takes a free display itself, so no other server can take the
+    // same number meanwhile, and writes the number on the given descriptor, here its standard
+    // output, once it accepts clients.
+    server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("800x600x24")});
+    if (!server->waitForStarted(serverStartMs)) {
+        *error = QStringLiteral("Xvfb could not be started: %1").arg(server->errorString());
+        return false;
     }
-    *error = QStringLiteral("no free X display from :%1 to :%2 (or Xvfb did not come up)").arg(firstDisplay).arg(lastDisplay);
-    return false;
+    QByteArray announced;
+    const QDeadlineTimer deadline(serverStartMs);
+    while (!announced.contains('\n') && !deadline.hasExpired() && server->state() == QProcess::Running) {
+        server->waitForReadyRead(50);
+        announced += server->readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int number = announced.trimmed().toInt(&isNumber);
+    if (!announced.contains('\n') || !isNumber) {
+        stopProcess(*server);
+        *error = QStringLiteral("Xvfb named no display within %1 ms").arg(serverStartMs);
+        return false;
+    }
+    display_ = QStringLiteral(":%1").arg(number);
+    server_ = std::move(server);
+    return true;
 }
 
 void XSession::stop()

@@ -1,6 +1,6 @@
 #pragma once
-// A private X server for driving the real program as a user would: its own Xvfb on a free
-// display, the xdotool pointer and keyboard, and ImageMagick screenshots of the whole screen.
+// A private X server for driving the real program as a user would: its own Xvfb on a display
+// it chose free, the xdotool pointer and keyboard, and ImageMagick screenshots of the whole screen.
 
 #include <QByteArray>
 #include <QImage>
@@ -20,7 +20,7 @@ public:
     XSession& operator=(const XSession&) = delete;
     ~XSession();
 
-    // Starts Xvfb on the first free display from :40 upward; false with a reason on failure.
+    // Starts Xvfb on a display the server finds free; false with a reason on failure.
     bool start(QString* error);
     // Stops only the Xvfb this session started, by its pid.
     void stop();

@@ -2,6 +2,8 @@
 // What the window tests read back from picture areas and files.
 
 #include "app/mainwindow.h"
+#include "core/levelrule.h"
+#include "display/colourschemes.h"
 #include "ui/picturesurface.h"
 
 #include <QByteArray>
@@ -19,6 +21,23 @@ inline bool isBlank(const PictureSurface& surface)
             if (image.pixel(x, y) != surface.backColor())
                 return false;
     return true;
+}
+
+// Where the picture first differs from the grid drawn at magnification 1 in the positive
+// grey over darkval..brightval without boosts, as "x, y"; empty when every cell matches.
+inline QString firstGreyMismatch(const PictureSurface& picture, const crescent::ImageGrid& grid, double darkval,
+                                 double brightval)
+{
+    const QImage image = picture.image();
+    const crescent::ColourTable grey = crescent::positiveGrey();
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x) {
+            const int level = crescent::levelWithoutGain(grid.at(x, y), darkval, brightval);
+            const crescent::Colour c = grey[static_cast<std::size_t>(level)];
+            if (image.pixel(x, y) != qRgb(crescent::redOf(c), crescent::greenOf(c), crescent::blueOf(c)))
+                return QStringLiteral("%1, %2").arg(x).arg(y);
+        }
+    return {};
 }
 
 // Whether a surface shows exactly these lines, printed from its top-left corner onto a

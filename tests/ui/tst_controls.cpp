@@ -1,12 +1,12 @@
 // How the controls of the window answer the mouse and keys, and what they show of
 // themselves: scroll steps, pointers, boxes too narrow for their text, tips, the look of a
 // locked control.
+#include "layoutrows.h"
 #include "scrollbarparts.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "core/numbers.h"
-#include "filters/filterhandlers.h"
 #include "ui/layout.h"
 #include "ui/picturesurface.h"
 #include "ui/shape.h"
@@ -22,6 +22,17 @@
 #include <QTest>
 
 namespace {
+
+// The range bars' tips: the pixel value the end stands for, and the key that sets it.
+QString darkTip(const char* value)
+{
+    return QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % value)").arg(value);
+}
+
+QString brightTip(const char* value)
+{
+    return QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value)").arg(value);
+}
 
 // Clicks a vertical bar where the style draws the part: an arrow, or the trough above or
 // below the handle.
@@ -217,14 +228,10 @@ void tst_Controls::rangeBarsTipTheirPixelValues_data()
     QTest::addColumn<int>("brightest");
     QTest::addColumn<QString>("darkTip");
     QTest::addColumn<QString>("brightTip");
-    QTest::newRow("as started") << 0 << 1000 << "Darkest at pixel value 0 and below"
-                                << "Brightest at pixel value 65535 and above";
-    QTest::newRow("dark end moved") << 300 << 1000 << "Darkest at pixel value 19660.5 and below"
-                                    << "Brightest at pixel value 65535 and above";
-    QTest::newRow("bright end moved") << 0 << 458 << "Darkest at pixel value 0 and below"
-                                      << "Brightest at pixel value 30015.03 and above";
-    QTest::newRow("one step apart") << 600 << 601 << "Darkest at pixel value 39321 and below"
-                                    << "Brightest at pixel value 39386.535 and above";
+    QTest::newRow("as started") << 0 << 1000 << darkTip("0") << brightTip("65535");
+    QTest::newRow("dark end moved") << 300 << 1000 << darkTip("19660.5") << brightTip("65535");
+    QTest::newRow("bright end moved") << 0 << 458 << darkTip("0") << brightTip("30015.03");
+    QTest::newRow("one step apart") << 600 << 601 << darkTip("39321") << brightTip("39386.535");
 }
 
 void tst_Controls::rangeBarsTipTheirPixelValues()
@@ -245,8 +252,8 @@ void tst_Controls::rangeTipsFollowTheCollapseGuard()
     WindowFixture f;
     f.state().range.darkval = 65;
     f.ui().Brightest->setValue(1);
-    QCOMPARE(f.ui().Darkest->toolTip(), QString("Darkest at pixel value 64.535 and below"));
-    QCOMPARE(f.ui().Brightest->toolTip(), QString("Brightest at pixel value 65.535 and above"));
+    QCOMPARE(f.ui().Darkest->toolTip(), darkTip("64.535"));
+    QCOMPARE(f.ui().Brightest->toolTip(), brightTip("65.535"));
 }
 
 void tst_Controls::clickSetTipsTheClickedValue()
@@ -265,7 +272,7 @@ void tst_Controls::clickSetTipsTheClickedValue()
     QTRY_COMPARE(f.ui().VALUEbox->text(), QString("30000"));
     QTest::mouseClick(picture, Qt::LeftButton, {}, at);
     QCOMPARE(f.state().range.brightval, 30000.0);
-    QCOMPARE(f.ui().Brightest->toolTip(), QString("Brightest at pixel value 30000 and above"));
+    QCOMPARE(f.ui().Brightest->toolTip(), brightTip("30000"));
 }
 
 void tst_Controls::boostBarsTipTheirFactors_data()
@@ -308,8 +315,9 @@ void tst_Controls::lockedControlsLookDisabled()
     QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
     QTRY_VERIFY(f.ui().CancelFilt->isEnabled());
 
-    int checked = 0;
-    for (QWidget* control : crescent::filterControlsOf(f.ui()).locked) {
+    const QList<QWidget*> lockedControls = previewLockedControls(f.window());
+    QVERIFY(lockedControls.contains(&average));
+    for (QWidget* control : lockedControls) {
         if (control == f.ui().Picture1)
             continue;  // the image area draws its own picture
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
@@ -320,9 +328,7 @@ void tst_Controls::lockedControlsLookDisabled()
         if (control != f.ui().Display)  // its dark face has a grey of its own
             QVERIFY2(palette.color(QPalette::Disabled, role) == QApplication::palette(control).color(QPalette::Disabled, role),
                      qPrintable(control->objectName()));
-        ++checked;
     }
-    QCOMPARE(checked, 27);
 
     // The caption itself greys, not only the box.
     const QImage locked = average.grab().toImage();

@@ -7,7 +7,7 @@
 #include "image/starfield.h"
 
 #include "core/numbers.h"
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "ui/progressmarks.h"
 #include "print/printpage.h"
 #include "ui/picturesurface.h"

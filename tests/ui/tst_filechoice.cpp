@@ -62,6 +62,8 @@ private slots:
     void activatingANameLoadsIt();
     void listsKeepUpWithTheFolder();
     void refillKeepsTheListScrolled();
+    void namesApartByAByteOrderMarkStayApart_data();
+    void namesApartByAByteOrderMarkStayApart();
     void captionNamesTheLoadedFile_data();
     void captionNamesTheLoadedFile();
     void lineFeedsAloneAreReported_data();
@@ -172,6 +174,36 @@ void tst_FileChoice::refillKeepsTheListScrolled()
     QCOMPARE(scroll.value(), scrolled);
 }
 
+void tst_FileChoice::namesApartByAByteOrderMarkStayApart_data()
+{
+    QTest::addColumn<QByteArrayList>("names");
+    const QByteArray mark = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
+    QTest::newRow("mark before the name") << QByteArrayList{"a.dat", mark + "a.dat"};
+    QTest::newRow("mark inside the name") << QByteArrayList{"a.dat", "a" + mark + ".dat"};
+    QTest::newRow("one mark and two") << QByteArrayList{mark + "a.dat", mark + mark + "a.dat", "a.dat"};
+}
+
+void tst_FileChoice::namesApartByAByteOrderMarkStayApart()
+{
+    QFETCH(QByteArrayList, names);
+    WindowFixture f;
+    const QByteArray folder = bytesOfName(f.path(QString())) + '/';
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QVERIFY(writeNamed(folder + names[i], QByteArray::number(i + 1) + "\r\n"));
+    QTRY_COMPARE(f.ui().File1->count(), int(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QList<QListWidgetItem*> items = f.ui().File1->findItems(nameFromBytes(names[i]), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(f.ui().File1->viewport(), Qt::LeftButton, {}, f.ui().File1->visualItemRect(items.front()).center());
+        f.ui().Loadbutton->click();
+        QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
+        QCOMPARE(f.state().imgdata.at(0, 0), double(i + 1));
+    }
+    // By their bytes: the folder's own clean-up may not tell these names apart.
+    for (const QByteArray& name : names)
+        QVERIFY(::unlink((folder + name).constData()) == 0);
+}
+
 void tst_FileChoice::captionNamesTheLoadedFile_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -184,6 +216,8 @@ void tst_FileChoice::captionNamesTheLoadedFile_data()
     QTest::newRow("cropped") << QByteArray("wide.dat") << wide + "\r\n" << QStringLiteral("wide.dat");
     QTest::newRow("name not UTF-8") << QByteArray("caf\xe9.dat") << QByteArray("1\r\n")
                                     << QString::fromUtf8("caf\uFFFD.dat");
+    QTest::newRow("name a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QByteArray("1\r\n")
+                                                  << QString(QChar(0xFEFF));
 }
 
 void tst_FileChoice::captionNamesTheLoadedFile()

@@ -1,10 +1,11 @@
 // The filter check boxes, the preview with its lock, and the two commands that end it.
+#include "layoutrows.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
 #include "display/plotpix.h"
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "filters/kernels.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
@@ -33,17 +34,6 @@ QCheckBox* box(const Form1Controls& ui, const QString& name)
     if (name == u"Crispen")
         return ui.Crispen;
     return ui.Sharpen;
-}
-
-QList<QWidget*> lockedControls(const Form1Controls& ui)
-{
-    return {ui.Picture1, ui.UseFilter, ui.Loadbutton, ui.Display, ui.PrintButton,
-            ui.Drive1, ui.Dir1, ui.File1, ui.Text1,
-            ui.Average, ui.Blur, ui.Crispen, ui.Sharpen,
-            ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset,
-            ui.Darkest, ui.Brightest, ui.ClickMax, ui.ClickMin,
-            ui.Whiteonblack, ui.BlackonWhite, ui.Falserandom, ui.Falserainbow, ui.Contour, ui.FalseTricolor,
-            ui.numlevels};
 }
 
 QString tickedBoxes(const Form1Controls& ui)
@@ -162,9 +152,7 @@ void tst_FilterCommands::previewLocksTheWindow()
     const FilterMode mode = f.window().filters().filtmode();
     f.ui().UseFilter->click();
 
-    const QList<QWidget*> locked = lockedControls(f.ui());
-    QCOMPARE(locked.size(), 28);
-    for (QWidget* control : locked)
+    for (QWidget* control : previewLockedControls(f.window()))
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(f.ui().MakePerm->isEnabled());
     QVERIFY(f.ui().CancelFilt->isEnabled());
@@ -202,7 +190,7 @@ void tst_FilterCommands::leavingPreviewUnlocks()
     f.ui().UseFilter->click();
     (keep ? f.ui().MakePerm : f.ui().CancelFilt)->click();
 
-    for (QWidget* control : lockedControls(f.ui()))
+    for (QWidget* control : previewLockedControls(f.window()))
         if (control != f.ui().UseFilter)
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(f.ui().Loadbutton->isEnabled());  // even though Text1 holds no name

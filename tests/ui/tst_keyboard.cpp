@@ -1,12 +1,16 @@
 // The keys that press buttons: Enter in the name box loads, F5 displays and Ctrl+P prints,
 // each only while its button could be pressed.
+#include "noprinter.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <optional>
 
 class tst_Keyboard : public QObject {
     Q_OBJECT
@@ -74,5 +78,16 @@ void tst_Keyboard::keysPressTheirButton()
     QCOMPARE(f.ui().LStext->image() != status, !filterLock);
 }
 
-QTEST_MAIN(tst_Keyboard)
+int main(int argc, char* argv[])
+{
+    // Ctrl+P prints: to the test run's own PDF queue, which CUPS_SERVER names, and without one
+    // to no printer at all, never to this machine's.
+    std::optional<NoPrinter> noPrinter;
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        noPrinter.emplace();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_Keyboard test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_keyboard.moc"

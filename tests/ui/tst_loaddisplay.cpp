@@ -56,6 +56,8 @@ private slots:
     void cannotOpenChangesNothing_data();
     void cannotOpenChangesNothing();
     void croppedLoadSaysSo();
+    void loadSetsTheExtent_data();
+    void loadSetsTheExtent();
     void loadedImageDrawsPixelForPixel();
 };
 
@@ -215,6 +217,8 @@ void tst_LoadDisplay::cannotOpenChangesNothing()
     QCOMPARE(f.ui().Dboost->value(), 40);
     QVERIFY(f.ui().BlackonWhite->isChecked());
     QCOMPARE(f.ui().Picture1->image(), picture);
+    QCOMPARE(f.state().extent.columns, 2);
+    QCOMPARE(f.state().extent.rows, 1);
     QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("CANNOT OPEN ") + name));
 }
 
@@ -230,6 +234,36 @@ void tst_LoadDisplay::croppedLoadSaysSo()
     loadFile(f, f.writeFile(QStringLiteral("big.dat"), text));
     QCOMPARE(f.state().imgdata.at(lastColumn, lastRow), double(lastColumn + lastRow));
     QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("LOAD OK - CROPPED TO 375 x 242")));
+}
+
+void tst_LoadDisplay::loadSetsTheExtent_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("even rows") << QByteArray("1\t2\t3\r\n4\t5\t6\r\n") << 3 << 2;
+    // Ragged rows: the longest row's width; the cells past a short row's end count too.
+    QTest::newRow("ragged rows") << QByteArray("1\r\n2\t3\t4\r\n5\t6\r\n") << 3 << 3;
+    QTest::newRow("a tab before the CR stores a 0") << QByteArray("1\t2\t\r\n") << 3 << 1;
+    QTest::newRow("an empty line is a row") << QByteArray("1\t2\r\n\r\n") << 2 << 2;
+    QTest::newRow("no final CR: the fields stored") << QByteArray("1\t2\r\n3\t4\t5") << 2 << 2;
+    QTest::newRow("no final CR, one field: none stored") << QByteArray("1\t2\r\n3") << 2 << 1;
+    QTest::newRow("line feeds alone: one row") << QByteArray("1\t2\n3\t4\n") << 2 << 1;
+    QTest::newRow("empty file") << QByteArray() << 0 << 0;
+    QByteArray big;
+    for (int y = 0; y < 250; ++y)
+        big += QByteArray("7\t").repeated(380) + "\r\n";
+    QTest::newRow("beyond the grid") << big << gridWidth << gridHeight;
+}
+
+void tst_LoadDisplay::loadSetsTheExtent()
+{
+    QFETCH(QByteArray, text);
+    WindowFixture f;
+    loadFile(f, f.writeFile(QStringLiteral("wide.dat"), QByteArray("1\t2\t3\t4\t5\r\n").repeated(9)));
+    loadFile(f, f.writeFile(QStringLiteral("e.dat"), text));
+    QTEST(f.state().extent.columns, "columns");
+    QTEST(f.state().extent.rows, "rows");
 }
 
 void tst_LoadDisplay::loadedImageDrawsPixelForPixel()

@@ -1,4 +1,5 @@
-// A real print through a local CUPS server to a PDF queue, checked by the pixels of the PDF.
+// A real print through a CUPS server of the test run's own to a PDF queue, checked by the
+// pixels of the PDF.
 #include "printcheck.h"
 #include "skippedexit.h"
 #include "surfacechecks.h"
@@ -9,13 +10,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace printcheck;
 
@@ -78,46 +78,29 @@ public:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void printedPdfShowsThePage();
     void refusedJobIsReportedAsFailed();
 
 private:
     QString newestPdfSince(const QDateTime& since) const;
 
-    const QString script_ = QStringLiteral(CRESCENT_SOURCE_DIR "/scripts/pdf-printer.sh");
     QString outputDir_;
     QString unavailable_;
-    bool startedHere_ = false;
 };
 
 void PrintCups::initTestCase()
 {
-    // The printing system is started before anything in this process asks Qt for printers.
-    if (geteuid() != 0) {
-        unavailable_ = QStringLiteral("a local CUPS server needs root");
+    // The test command starts a scheduler of its own (scripts/pdf-printer.sh) and names its
+    // socket and PDF folder in the environment; without them this test prints nowhere, least of all on the
+    // machine's own printers.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    outputDir_ = qEnvironmentVariable("CRESCENT_PDF_FOLDER");
+    if (!server.startsWith('/') || outputDir_.isEmpty()) {
+        unavailable_ = QStringLiteral("no private CUPS server named by CUPS_SERVER and CRESCENT_PDF_FOLDER");
         return;
     }
-    if (!QFileInfo(script_).isFile()) {
-        unavailable_ = QStringLiteral("the PDF printer script is missing: %1").arg(script_);
-        return;
-    }
-    const bool wasRunning = schedulerRunning();
-    const Run start = run(QStringLiteral("bash"), {script_}, 120000);
-    if (start.exitCode != 0) {
-        unavailable_ = QStringLiteral("CUPS did not start: %1").arg(start.err.trimmed());
-        return;
-    }
-    startedHere_ = !wasRunning;
-    outputDir_ = start.out.trimmed().split(QLatin1Char('\n')).last();
-}
-
-void PrintCups::cleanupTestCase()
-{
-    if (outputDir_.isEmpty())
-        return;
-    if (startedHere_)
-        run(QStringLiteral("bash"), {script_, QStringLiteral("stop")});
+    if (!schedulerRunning())
+        unavailable_ = QStringLiteral("the private CUPS server at %1 is not running").arg(QFile::decodeName(server));
 }
 
 QString PrintCups::newestPdfSince(const QDateTime& since) const
@@ -187,7 +170,7 @@ void PrintCups::refusedJobIsReportedAsFailed()
     // on this server is refused meanwhile.
     const QString refusing = QStringLiteral("CrescentRefusing");
     const Run add = run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusing, QStringLiteral("-v"),
-                                                    QStringLiteral("file:/dev/null")});
+                                                    QStringLiteral("pdffolder:") + outputDir_});
     QVERIFY2(add.exitCode == 0, qPrintable(add.err));
     const Run reject = run(QStringLiteral("cupsreject"), {refusing});
     QVERIFY2(reject.exitCode == 0, qPrintable(reject.err));

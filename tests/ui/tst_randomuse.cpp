@@ -6,16 +6,18 @@
 // CRESCENT_RANDOM_USE_ACTIONS sets the length of the run, CRESCENT_RANDOM_USE_SEED its seed.
 // A failure names the seed and the shortest list of actions found that still fails;
 // CRESCENT_RANDOM_USE_TRACE=1 names each action as it starts, for a run that crashes.
+#include "layoutrows.h"
 #include "replayshrink.h"
 #include "noprinter.h"
 #include "scrollbarparts.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 #include "core/levelrule.h"
 #include "core/numbers.h"
 #include "core/zlevelfile.h"
+#include "display/colourschemes.h"
 #include "display/view.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
@@ -35,6 +37,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 using namespace crescent;
@@ -57,8 +60,6 @@ struct Action {
 const char* const buttonNames[] = {"Loadbutton", "Display", "PrintButton", "UseFilter", "MakePerm", "CancelFilt",
                                    "Boostreset"};
 const char* const checkBoxNames[] = {"Average", "Blur", "Crispen", "Sharpen", "ClickMax", "ClickMin"};
-const char* const optionNames[] = {"Whiteonblack", "BlackonWhite", "Contour", "Falserandom", "Falserainbow",
-                                   "FalseTricolor"};
 const char* const scrollBarNames[] = {"Darkest", "Brightest", "Dboost", "Mboost", "Bboost"};
 const char* const boxNames[] = {"Text1", "numlevels"};
 const char* const scrollWays[] = {"back arrow", "forward arrow", "trough", "key", "drag"};
@@ -78,6 +79,13 @@ template <typename T, std::size_t N>
 T pick(const T (&options)[N], quint32 draw)
 {
     return options[draw % N];
+}
+
+// The option button of a scheme of the registry.
+const char* schemeOption(quint32 draw)
+{
+    const std::span<const ColourScheme> schemes = colourSchemes();
+    return schemes[draw % schemes.size()].control;
 }
 
 QByteArray fileContents(const char* name)
@@ -106,7 +114,7 @@ QString describe(const Action& action)
     case Kind::CheckBox:
         return QStringLiteral("click %1").arg(pick(checkBoxNames, action.what));
     case Kind::Option:
-        return QStringLiteral("click %1").arg(pick(optionNames, action.what));
+        return QStringLiteral("click %1").arg(schemeOption(action.what));
     case Kind::Scroll:
         return QStringLiteral("scroll %1 by %2 (%3, %4)")
             .arg(pick(scrollBarNames, action.what), pick(scrollWays, action.how))
@@ -297,7 +305,7 @@ private:
             QTest::mouseClick(control<QCheckBox>(pick(checkBoxNames, action.what)), Qt::LeftButton);
             break;
         case Kind::Option:
-            QTest::mouseClick(control<QRadioButton>(pick(optionNames, action.what)), Qt::LeftButton);
+            QTest::mouseClick(control<QRadioButton>(schemeOption(action.what)), Qt::LeftButton);
             break;
         case Kind::Scroll:
             scroll(*control<QScrollBar>(pick(scrollBarNames, action.what)), action);
@@ -507,12 +515,9 @@ private:
         expect(c.CancelFilt, previewOpen_);
         expect(c.UseFilter, !previewOpen_ && ticked == 1);
         expect(c.Loadbutton, !previewOpen_ && (!c.Text1->text().isEmpty() || loadEnabledByUnlock_));
-        for (QWidget* widget : QList<QWidget*>{c.Picture1, c.Display, c.PrintButton, c.Drive1, c.Dir1, c.File1,
-                                               c.Text1, c.Average, c.Blur, c.Crispen, c.Sharpen, c.Dboost, c.Mboost,
-                                               c.Bboost, c.Boostreset, c.Darkest, c.Brightest, c.ClickMax,
-                                               c.ClickMin, c.Whiteonblack, c.BlackonWhite, c.Falserandom,
-                                               c.Falserainbow, c.Contour, c.FalseTricolor, c.numlevels})
-            expect(widget, !previewOpen_);
+        for (QWidget* widget : previewLockedControls(window()))
+            if (widget != c.UseFilter && widget != c.Loadbutton)
+                expect(widget, !previewOpen_);
         if (ticked > 1 || (previewOpen_ && ticked != 1))
             wrong << QStringLiteral("%1 filter boxes ticked").arg(ticked);
         if (!wrong.isEmpty())

@@ -2,7 +2,7 @@
 // the window runs them: what each control repaints, and that none touches the image.
 #include "windowfixture.h"
 
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 #include "display/colourschemes.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"
@@ -75,6 +75,7 @@ private slots:
     void schemeButtons_data();
     void schemeButtons();
     void schemeButtonsAreExclusive();
+    void optionButtonsAreTheRegisteredSchemes();
     void randomIsTheSameAfterEveryStart();
     void randomChangesOnTheNextChoice();
     void typingLevelsSelectsContour();
@@ -94,9 +95,8 @@ private slots:
 void tst_SchemesAndRange::startsGreyWithNoSchemeSelected()
 {
     WindowFixture f;
-    for (QRadioButton* button : {f.ui().Whiteonblack, f.ui().BlackonWhite, f.ui().Contour, f.ui().Falserandom,
-                                 f.ui().Falserainbow, f.ui().FalseTricolor})
-        QVERIFY(!button->isChecked());
+    for (const ColourScheme& scheme : colourSchemes())
+        QVERIFY2(!f.window().findChild<QRadioButton*>(scheme.control)->isChecked(), scheme.control);
     for (Colour c : f.state().colortab)
         QCOMPARE(c, rgb(100, 100, 100));
     verifyColourBar(*f.ui().Colorbar, f.state());
@@ -106,14 +106,14 @@ void tst_SchemesAndRange::startsGreyWithNoSchemeSelected()
 void tst_SchemesAndRange::schemeButtons_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<ColourTable>("expected");
-    QTest::newRow("Whiteonblack") << "Whiteonblack" << positiveGrey();
-    QTest::newRow("BlackonWhite") << "BlackonWhite" << negativeGrey();
-    QTest::newRow("Contour") << "Contour" << contourBands(100);
-    std::mt19937 fresh;
-    QTest::newRow("Falserandom") << "Falserandom" << randomColours(fresh);
-    QTest::newRow("Falserainbow") << "Falserainbow" << rainbow();
-    QTest::newRow("FalseTricolor") << "FalseTricolor" << tricolour();
+    // The first choice after start-up: a fresh generator and the contour count as laid out.
+    for (const ColourScheme& scheme : colourSchemes()) {
+        std::mt19937 fresh;
+        SchemeInputs inputs{fresh, "10"};
+        QTest::newRow(scheme.control) << scheme.control << scheme.caption << scheme.fill(inputs);
+    }
 }
 
 void tst_SchemesAndRange::schemeButtons()
@@ -124,6 +124,7 @@ void tst_SchemesAndRange::schemeButtons()
     f.showAndActivate();
     auto* radio = f.window().findChild<QRadioButton*>(button);
     QVERIFY(radio);
+    QTEST(radio->text(), "caption");
     QTest::mouseClick(radio, Qt::LeftButton);
     QVERIFY(radio->isChecked());
     QVERIFY(f.state().colortab == expected);
@@ -137,6 +138,26 @@ void tst_SchemesAndRange::schemeButtonsAreExclusive()
     f.ui().BlackonWhite->setChecked(true);
     QVERIFY(!f.ui().Falserainbow->isChecked());
     QVERIFY(f.state().colortab == negativeGrey());
+}
+
+void tst_SchemesAndRange::optionButtonsAreTheRegisteredSchemes()
+{
+    // Every option button of the window is a registered scheme, listed from the top of the
+    // panel down, and each one chosen clears all the others.
+    WindowFixture f;
+    QList<QRadioButton*> options = f.window().findChildren<QRadioButton*>();
+    std::ranges::sort(options, {}, [](const QRadioButton* option) { return option->y(); });
+    QStringList laidOut, registered;
+    for (const QRadioButton* option : options)
+        laidOut << option->objectName();
+    for (const ColourScheme& scheme : colourSchemes())
+        registered << scheme.control;
+    QCOMPARE(laidOut, registered);
+    for (QRadioButton* chosen : options) {
+        chosen->click();
+        for (const QRadioButton* option : options)
+            QCOMPARE(option->isChecked(), option == chosen);
+    }
 }
 
 void tst_SchemesAndRange::randomIsTheSameAfterEveryStart()

@@ -6,6 +6,7 @@
 #include "core/zlevelfile.h"
 #include "print/printpage.h"
 #include "ui/filelists.h"
+#include "ui/layout.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
@@ -163,6 +164,19 @@ void tst_Startup::tabOrderStartsAtDir1()
             chain << w;
     }
     QCOMPARE(chain, expected);
+
+    // The whole chain runs through the layout rows by their focus places.
+    QStringList laidOut, walked;
+    for (const char* name : layout::form1::tabOrder())
+        if (!qobject_cast<QLabel*>(f.window().findChild<QWidget*>(name)))  // labels take no focus
+            laidOut << name;
+    w = ui.Dir1;
+    do {
+        if (w->parentWidget() == &f.window() && (w->focusPolicy() & Qt::TabFocus))
+            walked << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != ui.Dir1);
+    QCOMPARE(walked, laidOut);
 
     // The zoom dialog's text box takes its focus first.
     ZoomDialog& dialog = f.window().zoomDialog();

@@ -13,6 +13,8 @@ class tst_Volumes : public QObject {
 private slots:
     void userVolumesOnly_data();
     void userVolumesOnly();
+    void offeredRoots_data();
+    void offeredRoots();
     void homeVolumeIsOffered();
 };
 
@@ -49,6 +51,26 @@ void tst_Volumes::userVolumesOnly()
     QFETCH(QString, mountPoint);
     QFETCH(QByteArray, type);
     QTEST(isUserVolume(mountPoint, type), "offered");
+}
+
+void tst_Volumes::offeredRoots_data()
+{
+    QTest::addColumn<QStringList>("userVolumes");
+    QTest::addColumn<QStringList>("kept");  // the home and current folders' volumes, empty when not found
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("desktop") << QStringList{"/", "/media/ann/STICK", "/home"} << QStringList{"/home", "/home"}
+                             << QStringList{"/", "/home", "/media/ann/STICK"};
+    QTest::newRow("chroot: no mount found") << QStringList{} << QStringList{"", ""} << QStringList{"/"};
+    QTest::newRow("no mount list, home found") << QStringList{} << QStringList{"/home", ""} << QStringList{"/", "/home"};
+    QTest::newRow("current folder on a share") << QStringList{"/"} << QStringList{"/", "/mnt/archive"}
+                                               << QStringList{"/", "/mnt/archive"};
+}
+
+void tst_Volumes::offeredRoots()
+{
+    QFETCH(QStringList, userVolumes);
+    QFETCH(QStringList, kept);
+    QTEST(crescent::offeredRoots(userVolumes, kept), "offered");
 }
 
 void tst_Volumes::homeVolumeIsOffered()

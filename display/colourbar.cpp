@@ -1,4 +1,4 @@
-#include "display/colorbar.h"
+#include "display/colourbar.h"
 
 #include "core/levelrule.h"
 

@@ -2,7 +2,7 @@
 // The colour bar: the whole pixel scale 0..maxval across 1001 positions, each in the colour
 // a pixel of that value gets under the display range, without the boosts.
 
-#include "core/colortable.h"
+#include "core/colourtable.h"
 
 namespace crescent {
 

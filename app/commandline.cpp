@@ -1,0 +1,76 @@
+#include "app/commandline.h"
+
+#include "app/mainwindow.h"
+#include "ui/filenames.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace crescent {
+
+const char* const usageText =
+    "Usage: crescent [FILE]\n"
+    "Crescent CCD Viewer: looks at astronomical CCD images.\n"
+    "With FILE, the window opens with FILE loaded and drawn, as if its name were typed into\n"
+    "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed.\n"
+    "\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          end of the options: a FILE after it may start with -\n"
+    "\n"
+    "Exit status: 0; 1 when the answer cannot be written; 2 for a command line it cannot take.\n";
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument.size() >= 2 && argument[0] == '-') {
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (argument == "--help" || argument == "-h")
+                return {CommandLine::Request::Help, std::nullopt, {}};
+            if (argument == "--version")
+                return {CommandLine::Request::Version, std::nullopt, {}};
+            return {CommandLine::Request::UsageError, std::nullopt, "unknown option " + argument};
+        }
+        if (line.file)
+            return {CommandLine::Request::UsageError, std::nullopt, "one FILE at most, not also " + argument};
+        line.file = argument;
+    }
+    return line;
+}
+
+std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, std::FILE* err)
+{
+    switch (line.request) {
+    case CommandLine::Request::Open:
+        return std::nullopt;
+    case CommandLine::Request::UsageError:
+        std::fprintf(err, "crescent: %s\n%s", line.error.c_str(), usageText);
+        return 2;
+    case CommandLine::Request::Help:
+        std::fputs(usageText, out);
+        break;
+    case CommandLine::Request::Version:
+        std::fputs("crescent " CRESCENT_VERSION "\n", out);
+        break;
+    }
+    // A full disk or a closed pipe must not pass for an answer given.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "crescent: cannot write the answer: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+void startWith(MainWindow& form1, const CommandLine& line)
+{
+    form1.show();
+    if (line.file)
+        form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)));
+}
+
+}  // namespace crescent

@@ -1,0 +1,268 @@
+#include "fits/frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+namespace crescent::fits {
+namespace {
+
+constexpr double largestCount = 65535;
+// Values read from the file at once: small enough to stay in the cache while they are
+// scanned and stored.
+constexpr long long stripValues = 1LL << 16;
+constexpr int cardLength = 80;
+
+// The number a header card `key` holds, if it is there and reads as one.
+std::optional<double> keyValue(const std::string& cards, const char* key)
+{
+    std::string name(key);
+    name.resize(8, ' ');
+    for (size_t at = 0; at + cardLength <= cards.size(); at += cardLength) {
+        if (cards.compare(at, 8, name) != 0 || cards.compare(at + 8, 2, "= ") != 0)
+            continue;
+        char card[cardLength + 1] = {};
+        cards.copy(card, cardLength, at);
+        char value[cardLength + 1] = {}, comment[cardLength + 1] = {};
+        int status = 0;
+        if (fits_parse_value(card, value, comment, &status) != 0)
+            return std::nullopt;
+        for (char& c : value)
+            if (c == 'D' || c == 'd')
+                c = 'E';
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        return end != value ? std::optional(number) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether `value` is a whole number 0..65535: adding 2^52 and taking it away again rounds
+// to a whole number with plain arithmetic, which vectorises where std::trunc does not.
+inline bool isCount(double value)
+{
+    const bool inRange = value >= 0 && value <= largestCount;
+    const double inside = inRange ? value : 0;
+    return inRange && (inside + 0x1p52) - 0x1p52 == inside;
+}
+
+}  // namespace
+
+Frame::Frame(const std::string& path, long long heldPixels) : path_(path)
+{
+    FitsImage image(path, std::nullopt);
+    width_ = image.width();
+    height_ = image.height();
+    headerCards_ = image.headerCards();
+    read(image, width_ <= heldPixels / height_);
+    if (!anyFinite_)
+        values_.min = values_.max = 0;
+}
+
+void Frame::read(FitsImage& image, bool hold)
+{
+    const double bscale = keyValue(headerCards_, "BSCALE").value_or(1);
+    const double bzero = keyValue(headerCards_, "BZERO").value_or(0);
+    const int bitpix = image.bitpix();
+    const bool wholeScaling = bscale == std::trunc(bscale) && bzero == std::trunc(bzero);
+    // Integers scaled by whole numbers are whole: then only the span says whether they are counts.
+    wholeScaled_ = bitpix > 0 && wholeScaling;
+    const bool singleExact = (bitpix == 8 || bitpix == 16) ? bscale == 1 && wholeScaling && std::fabs(bzero) <= 0x1p23
+                                                           : bitpix == -32 && bscale == 1 && bzero == 0;
+    // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
+    const bool storedExact = bitpix == 16 && bscale == 1 && wholeScaling && !keyValue(headerCards_, "BLANK");
+    const size_t count = size_t(width_ * height_);
+    if (hold && storedExact) {
+        shorts_ = std::make_unique_for_overwrite<std::int16_t[]>(count);
+        offset_ = bzero;
+    } else if (hold && singleExact) {
+        floats_ = std::make_unique_for_overwrite<float[]>(count);
+    } else if (hold) {
+        doubles_ = std::make_unique_for_overwrite<double[]>(count);
+    }
+
+    // Whole rows at a time, or parts of one row where a row alone is longer than a strip.
+    const long long columns = std::min(width_, stripValues);
+    const long long rows = columns < width_ ? 1 : std::clamp(stripValues / width_, 1LL, height_);
+    std::vector<double> strip(static_cast<size_t>(rows * columns));
+    for (long long first = 1; first <= height_; first += rows) {
+        for (long long firstColumn = 1; firstColumn <= width_; firstColumn += columns) {
+            const long long stripRows = std::min(rows, height_ - first + 1);
+            const long long stripColumns = std::min(columns, width_ - firstColumn + 1);
+            const long long values = stripRows * stripColumns;
+            const size_t at = size_t((first - 1) * width_ + (firstColumn - 1));
+            double* into = doubles_ ? doubles_.get() + at : strip.data();
+            image.read(1, firstColumn, stripColumns, first, stripRows, into);
+            note(into, values);
+            if (shorts_ && anyBlank_)
+                holdInSingle(at);
+            if (floats_)
+                std::copy_n(strip.data(), values, floats_.get() + at);
+            if (shorts_) {
+                std::int16_t* stored = shorts_.get() + at;
+                for (long long i = 0; i < values; ++i)
+                    stored[i] = static_cast<std::int16_t>(strip[size_t(i)] - offset_);
+            }
+        }
+    }
+    if (values_.counts && wholeScaled_)
+        values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);
+}
+
+void Frame::holdInSingle(size_t stored)
+{
+    // Blank pixels after all (a compressed image's null value, say): what is stored so far
+    // moves to single precision, which holds any 16-bit value with its BZERO exactly.
+    floats_ = std::make_unique_for_overwrite<float[]>(size_t(width_ * height_));
+    for (size_t i = 0; i < stored; ++i)
+        floats_[i] = static_cast<float>(double(shorts_[i]) + offset_);
+    shorts_.reset();
+    offset_ = 0;
+}
+
+void Frame::note(const double* pixels, long long count)
+{
+    // Blank pixels (NaN) fail every comparison, so they neither move the span nor count.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    bool notCounts = false;
+    bool blank = false;
+    if (wholeScaled_) {
+        for (long long i = 0; i < count; ++i) {
+            const double value = pixels[i];
+            low = value < low ? value : low;
+            high = value > high ? value : high;
+            blank |= value != value;
+        }
+    } else {
+        for (long long i = 0; i < count; ++i) {
+            const double value = pixels[i];
+            low = value < low ? value : low;
+            high = value > high ? value : high;
+            blank |= value != value;
+            notCounts |= value == value && !isCount(value);
+        }
+    }
+    if (std::isinf(low) || std::isinf(high)) {
+        // Infinities are values but not part of the span the grid is mapped from.
+        low = std::numeric_limits<double>::infinity();
+        high = -low;
+        for (long long i = 0; i < count; ++i) {
+            if (std::isfinite(pixels[i])) {
+                low = std::min(low, pixels[i]);
+                high = std::max(high, pixels[i]);
+            }
+        }
+    }
+    anyBlank_ = anyBlank_ || blank;
+    values_.counts = values_.counts && !notCounts;
+    if (low <= high) {
+        values_.min = anyFinite_ ? std::min(values_.min, low) : low;
+        values_.max = anyFinite_ ? std::max(values_.max, high) : high;
+        anyFinite_ = true;
+    }
+}
+
+std::vector<double> Frame::cells(const Window& window) const
+{
+    if (shorts_)
+        return heldCells(shorts_.get(), window);
+    if (floats_)
+        return heldCells(floats_.get(), window);
+    if (doubles_)
+        return heldCells(doubles_.get(), window);
+    FitsImage image(path_, std::nullopt);
+    if (image.width() != width_ || image.height() != height_)
+        throw InputError("has changed since it was opened");
+    return readWindow(image, 1, window);
+}
+
+template <typename Value>
+std::vector<double> Frame::heldCells(const Value* pixels, const Window& window) const
+{
+    const auto rowOf = [&](long long row) { return pixels + (row - 1) * width_ + (window.left - 1); };
+    const long long bin = window.bin;
+    std::vector<double> cells(static_cast<size_t>(window.columns * window.rows));
+    double* cell = cells.data();
+    if (bin == 1) {
+        for (long long row = 0; row < window.rows; ++row, cell += window.columns) {
+            const Value* pixel = rowOf(window.bottom + row);
+            for (long long x = 0; x < window.columns; ++x)
+                cell[x] = double(pixel[x]) + offset_;
+        }
+        return cells;
+    }
+    // Each pixel column of a row of blocks summed down the block first, a pass the compiler
+    // vectorises; then the columns of each block. Whole values sum exactly in any order;
+    // stored 16-bit values sum as integers, their offset added once a block.
+    using Sum = std::conditional_t<std::is_integral_v<Value>, std::int64_t, double>;
+    const long long span = window.pixelColumns();
+    std::vector<Sum> sums(static_cast<size_t>(span));
+    std::vector<double> counted(static_cast<size_t>(anyBlank_ ? span : 0));
+    for (long long row = 0; row < window.rows; ++row, cell += window.columns) {
+        std::fill(sums.begin(), sums.end(), Sum(0));
+        std::fill(counted.begin(), counted.end(), 0.0);
+        for (long long y = 0; y < bin; ++y) {
+            const Value* pixel = rowOf(window.bottom + row * bin + y);
+            if (anyBlank_) {
+                for (long long x = 0; x < span; ++x) {
+                    const double value = double(pixel[x]) + offset_;
+                    const bool counts = value == value;  // NaN is blank
+                    sums[size_t(x)] += counts ? Sum(value) : Sum(0);
+                    counted[size_t(x)] += counts ? 1 : 0;
+                }
+            } else {
+                for (long long x = 0; x < span; ++x)
+                    sums[size_t(x)] += Sum(pixel[x]);
+            }
+        }
+        for (long long column = 0; column < window.columns; ++column) {
+            Sum sum = 0;
+            double count = anyBlank_ ? 0 : double(bin * bin);
+            for (long long x = column * bin; x < (column + 1) * bin; ++x) {
+                sum += sums[size_t(x)];
+                count += anyBlank_ ? counted[size_t(x)] : 0;
+            }
+            cell[column] = count == 0 ? NAN : (double(sum) + count * offset_) / count;
+        }
+    }
+    return cells;
+}
+
+double Frame::cellValue(const Window& window, long long column, long long row, const std::vector<double>& cells) const
+{
+    const long long left = window.left + column * window.bin, bottom = window.bottom + row * window.bin;
+    if (shorts_)
+        return blockMean(shorts_.get(), left, bottom, window.bin);
+    if (floats_)
+        return blockMean(floats_.get(), left, bottom, window.bin);
+    if (doubles_)
+        return blockMean(doubles_.get(), left, bottom, window.bin);
+    return cells[size_t(row * window.columns + column)];
+}
+
+template <typename Value>
+double Frame::blockMean(const Value* pixels, long long left, long long bottom, long long bin) const
+{
+    // Pixel row by pixel row, as crescent-fits2dat sums a block.
+    double sum = 0;
+    long long count = 0;
+    for (long long y = bottom; y < bottom + bin; ++y) {
+        const Value* pixel = pixels + (y - 1) * width_ + (left - 1);
+        for (long long x = 0; x < bin; ++x) {
+            const double value = double(pixel[x]) + offset_;
+            if (!std::isnan(value)) {
+                sum += value;
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? NAN : sum / double(count);
+}
+
+}  // namespace crescent::fits

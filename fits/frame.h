@@ -1,0 +1,74 @@
+#pragma once
+// A frame as the viewer shows it: the first plane of the image HDU crescent-fits2dat reads,
+// BSCALE / BZERO applied, blank pixels NaN. Held in memory while it is small enough to pan
+// over at once; a larger one is read again from its file for every window.
+
+#include "fits/window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace crescent::fits {
+
+// What the frame's pixels are like, learnt when it is opened.
+struct ValueSpan {
+    double min = 0;      // of the finite pixels; both 0 when there are none
+    double max = 0;
+    bool counts = true;  // every pixel blank or a whole number 0..65535
+};
+
+class Frame {
+public:
+    // Frames up to this many pixels stay in memory (64 MB for a 16-bit frame, 256 MB at most);
+    // 4096 x 4096 is well inside.
+    static constexpr long long mostHeldPixels = 1LL << 25;
+
+    // Throws InputError saying why the file gives no frame.
+    explicit Frame(const std::string& path, long long heldPixels = mostHeldPixels);
+
+    long long width() const { return width_; }
+    long long height() const { return height_; }
+    bool held() const { return shorts_ || floats_ || doubles_; }
+    const ValueSpan& values() const { return values_; }
+    const std::string& headerCards() const { return headerCards_; }
+
+    // The window's cells as readWindow gives them: bottom row first, each the mean of its
+    // block's pixels that are not blank, NaN when all are. Throws InputError when a frame
+    // not held can no longer be read. A held frame sums in the order that is quickest, so a
+    // mean of fractions may differ from crescent-fits2dat's in its last bit.
+    std::vector<double> cells(const Window& window) const;
+
+    // One cell of the window exactly as crescent-fits2dat averages it, for a held frame;
+    // for another, the cell of `cells`.
+    double cellValue(const Window& window, long long column, long long row, const std::vector<double>& cells) const;
+
+private:
+    void read(FitsImage& image, bool hold);
+    void note(const double* pixels, long long count);
+    void holdInSingle(size_t stored);
+    template <typename Value>
+    std::vector<double> heldCells(const Value* pixels, const Window& window) const;
+    template <typename Value>
+    double blockMean(const Value* pixels, long long left, long long bottom, long long bin) const;
+
+    std::string path_;
+    long long width_ = 0;
+    long long height_ = 0;
+    ValueSpan values_;
+    bool anyFinite_ = false;
+    bool wholeScaled_ = false;  // integer pixels scaled by whole numbers
+    bool anyBlank_ = false;
+    std::string headerCards_;
+    // The pixels, bottom row first, when held, in the smallest type that holds every value
+    // exactly, which is most of what opening a large frame costs: a 16-bit frame without
+    // BLANK as its stored values (each value less `offset_`, its BZERO), 8- and 16-bit
+    // counts and unscaled floats in single precision, any other in double precision.
+    std::unique_ptr<std::int16_t[]> shorts_;
+    std::unique_ptr<float[]> floats_;
+    std::unique_ptr<double[]> doubles_;
+    double offset_ = 0;
+};
+
+}  // namespace crescent::fits

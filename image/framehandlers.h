@@ -1,0 +1,81 @@
+#pragma once
+// A FITS frame behind the grid: the grid shows a window of it, panned and binned from the
+// keyboard and the wheel over the picture, and the caption names the frame pixel, its
+// value and its sky position under the pointer. With an image from a text file there is no
+// frame and all of this does nothing.
+
+#include "core/imageextent.h"
+#include "core/imagegrid.h"
+#include "fits/frame.h"
+#include "fits/frameview.h"
+#include "fits/skycoordinates.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PictureSurface;
+class QWidget;
+class StatusLine;
+
+namespace crescent {
+
+class FrameHandlers : public QObject {
+    Q_OBJECT
+public:
+    // The keys are taken on `window`; the wheel and the pointer over `picture` (Picture1).
+    FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
+                  ImageExtent& extent);
+    ~FrameHandlers() override;
+
+    // A load's last part, once the frame and its first window's cells are read: the grid,
+    // cleared, shows the window.
+    void show(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view, std::vector<double> cells);
+    // An image from a text file took the grid.
+    void forget();
+
+    bool hasFrame() const { return frame_ != nullptr; }
+    const fits::FrameView& view() const { return *view_; }
+
+    // The steps of the keys and the wheel. Each refills the grid and asks for a display pass;
+    // without a frame, during the filter lock, or at an edge they do nothing.
+    void pan(long long columns, long long rows);  // in cells; right and up are positive
+    void centre();
+    void binOut();
+    void binIn();
+
+    void onPicture1MouseMove(double x, double y);
+    void onPicture1Leave();
+
+signals:
+    // The grid holds another window of the frame: a display pass is wanted.
+    void refilled();
+    // "x 853 y 959 value 1234 RA ...", or empty when the pointer is off the frame's picture.
+    void pointerTextChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step(const std::function<bool(fits::FrameView&)>& move);
+    void fill();
+    void showPointerText();
+    void wheel(int notches, Qt::KeyboardModifiers modifiers, bool sideways);
+
+    PictureSurface& picture_;
+    StatusLine& status_;
+    ImageGrid& imgdata_;
+    ImageExtent& extent_;
+    std::unique_ptr<fits::Frame> frame_;
+    std::optional<fits::FrameView> view_;
+    std::unique_ptr<fits::SkyCoordinates> sky_;
+    std::vector<double> cells_;  // the window's cells, bottom row first
+    std::optional<std::pair<double, double>> pointer_;  // where the pointer is over Picture1
+    QString pointerText_;
+    int wheelAngle_ = 0;  // eighths of a degree not yet a whole notch
+};
+
+}  // namespace crescent

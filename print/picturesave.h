@@ -1,0 +1,45 @@
+#pragma once
+// Keeping a picture as a PNG file: the picture the last display pass left on the image area,
+// with text chunks naming its source image and the settings it was drawn with. The file is
+// written beside its final name and renamed into place, so it is whole or not there at all.
+
+#include "core/levelrule.h"
+
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+
+namespace picturesave {
+
+// One image cell per pixel: the grid's size.
+inline constexpr QSize pictureSize{375, 242};
+
+// What the picture was drawn from.
+struct PictureFacts {
+    QString source;  // the image file, as shown in messages; empty before any load
+    QString scheme;  // the colour scheme's caption; empty while the start-up grey is used
+    crescent::DisplayRange range;
+    float zoomfac = 1;
+    double zoomx = 0;
+    float zoomy = 0;
+};
+
+// The PNG text chunks for the facts, keyword and text, in the order they are written.
+QList<QPair<QString, QString>> textChunks(const PictureFacts& facts);
+
+// Where the save dialog starts: `<base name>.png` in the source image's folder, or
+// picture.png in `fallbackFolder` before any image was loaded.
+QString defaultPath(const QString& sourceImage, const QString& fallbackFolder);
+
+struct Result {
+    bool saved = true;
+    QString reason;  // why it failed, for the status line's tooltip
+};
+
+// Writes `picture` with the facts' text chunks to `path`. Refuses a link, a device or
+// anything else that is not a plain file; on any failure nothing new is left behind.
+Result save(const QString& path, const QImage& picture, const PictureFacts& facts);
+
+}  // namespace picturesave

@@ -1,0 +1,87 @@
+#include "print/picturesavehandlers.h"
+
+#include "ui/closingstep.h"
+#include "ui/filenames.h"
+#include "ui/picturesurface.h"
+#include "ui/statusline.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace crescent {
+
+PictureSaveHandlers::PictureSaveHandlers(const PictureSaveControls& controls, StatusLine& status,
+                                         const DisplayRange& range, const ZoomView& zoom)
+    : ui(controls), status_(status), range_(range), zoom_(zoom)
+{
+    ui.PrintButton->setToolTip(
+        QStringLiteral("Prints the picture last displayed (Ctrl+P); Ctrl+S saves it as a PNG file"));
+    // Before any pass, as Print would print an empty page, the blank area is saved.
+    picture_ = ui.Picture1->image().copy(QRect(QPoint(0, 0), picturesave::pictureSize));
+    facts_.range = range_;
+}
+
+void PictureSaveHandlers::notePass()
+{
+    picture_ = ui.Picture1->image().copy(QRect(QPoint(0, 0), picturesave::pictureSize));
+    pictureSource_ = loaded_;
+    facts_.source = loaded_.isEmpty() ? QString() : shownName(loaded_);
+    facts_.scheme = schemeCaption();
+    facts_.range = range_;
+    facts_.zoomfac = zoom_.zoomfac;
+    facts_.zoomx = zoom_.zoomx;
+    facts_.zoomy = zoom_.zoomy;
+}
+
+void PictureSaveHandlers::noteLoaded(const QString& name)
+{
+    loaded_ = QFileInfo(name).absoluteFilePath();
+}
+
+QString PictureSaveHandlers::schemeCaption() const
+{
+    for (const QRadioButton* button : ui.schemes)
+        if (button->isChecked())
+            return button == ui.Contour ? button->text() + QLatin1Char(' ') + ui.numlevels->text() : button->text();
+    return QString();
+}
+
+QString PictureSaveHandlers::defaultPath() const
+{
+    // Named after the image the picture shows; before any pass drew one, the image loaded.
+    return picturesave::defaultPath(pictureSource_.isEmpty() ? loaded_ : pictureSource_, QDir::currentPath());
+}
+
+void PictureSaveHandlers::onSaveKey()
+{
+    if (!ui.PrintButton->isEnabled())
+        return;
+    QFileDialog dialog(ui.Picture1->window(), QStringLiteral("Save picture"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PNG pictures (*.png)"));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    const QFileInfo start(defaultPath());
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveTo(dialog.selectedFiles().constFirst());
+}
+
+void PictureSaveHandlers::saveTo(const QString& path)
+{
+    const picturesave::Result result = picturesave::save(path, picture_, facts_);
+    if (result.saved)
+        status_.show(QStringLiteral("PICTURE SAVED"), path);
+    else
+        status_.show(QStringLiteral("SAVE FAILED"), result.reason);
+    closingStep();
+}
+
+}  // namespace crescent

@@ -1,0 +1,59 @@
+#pragma once
+// Ctrl+S, "Save picture": keeps the picture of the last display pass, as Print would print
+// it, and writes it as a PNG file chosen in Qt's own file dialog.
+
+#include "core/levelrule.h"
+#include "display/view.h"
+#include "print/picturesave.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+
+class PictureSurface;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class StatusLine;
+
+namespace crescent {
+
+struct PictureSaveControls {
+    PictureSurface* Picture1;
+    QPushButton* PrintButton;  // its lock (the filter preview) locks saving too
+    QList<QRadioButton*> schemes;
+    QRadioButton* Contour;
+    QLineEdit* numlevels;
+};
+
+class PictureSaveHandlers : public QObject {
+    Q_OBJECT
+public:
+    PictureSaveHandlers(const PictureSaveControls& controls, StatusLine& status, const DisplayRange& range,
+                        const ZoomView& zoom);
+
+    // After each display pass: the picture and what it was drawn with.
+    void notePass();
+    // After each successful load: the image later passes draw.
+    void noteLoaded(const QString& name);
+
+    // Ctrl+S: asks for a name in the dialog and saves there; nothing while Print is locked.
+    void onSaveKey();
+    void saveTo(const QString& path);
+
+    QString defaultPath() const;
+
+private:
+    QString schemeCaption() const;
+
+    PictureSaveControls ui;
+    StatusLine& status_;
+    const DisplayRange& range_;
+    const ZoomView& zoom_;
+    QString loaded_;         // the image file last loaded
+    QString pictureSource_;  // the one the kept picture was drawn from
+    QImage picture_;
+    picturesave::PictureFacts facts_;
+};
+
+}  // namespace crescent

@@ -1,0 +1,694 @@
+// The frame behind the viewer's grid: where its window lies after opening, each pan and bin
+// step and the edges, the values the grid takes, and what the caption says under the pointer.
+#include "fits/frame.h"
+#include "fits/frameview.h"
+#include "fits/gridvalues.h"
+#include "fits/pointertext.h"
+#include "fits/skycoordinates.h"
+
+#include "fitsframes.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace crescent;
+using namespace crescent::fits;
+
+namespace {
+
+constexpr double blank = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// A value naming its pixel: 10000 x + y.
+double named(long x, long y) { return double(x) * 10000 + double(y); }
+
+struct Place {
+    long long left, bottom, columns, rows, bin;
+};
+
+Place placeOf(const Window& window) { return {window.left, window.bottom, window.columns, window.rows, window.bin}; }
+
+QString text(const Place& place)
+{
+    return QStringLiteral("corner %1,%2 size %3 x %4 bin %5")
+        .arg(place.left).arg(place.bottom).arg(place.columns).arg(place.rows).arg(place.bin);
+}
+
+// Runs steps named r l u d (a quarter grid), R L U D (a whole grid), h (centre), - and +
+// (binning); returns whether the last one moved the window.
+bool runSteps(FrameView& view, const QString& steps)
+{
+    bool moved = false;
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'r': moved = view.pan(93, 0); break;
+        case 'l': moved = view.pan(-93, 0); break;
+        case 'u': moved = view.pan(0, 60); break;
+        case 'd': moved = view.pan(0, -60); break;
+        case 'R': moved = view.pan(375, 0); break;
+        case 'L': moved = view.pan(-375, 0); break;
+        case 'U': moved = view.pan(0, 242); break;
+        case 'D': moved = view.pan(0, -242); break;
+        case 'h': moved = view.centre(); break;
+        case '-': moved = view.binOut(); break;
+        case '+': moved = view.binIn(); break;
+        }
+    }
+    return moved;
+}
+
+// Right ascension and declination of standard coordinates (xi, eta) in degrees around the
+// tangent point (ra0, dec0): the gnomonic projection inverted.
+std::pair<double, double> gnomonic(double ra0, double dec0, double xi, double eta)
+{
+    const double degree = std::numbers::pi / 180;
+    const double a0 = ra0 * degree, d0 = dec0 * degree, x = xi * degree, y = eta * degree;
+    const double across = std::cos(d0) - y * std::sin(d0);
+    const double ra = a0 + std::atan2(x, across);
+    const double dec = std::atan2(std::sin(d0) + y * std::cos(d0), std::hypot(x, across));
+    return {std::fmod(ra / degree + 360, 360), dec / degree};
+}
+
+// "RA 13:29:52.70 Dec +47:11:43.0" read back into degrees.
+std::optional<std::pair<double, double>> readSky(const QString& caption)
+{
+    static const QRegularExpression sky(
+        QStringLiteral(R"(RA (\d\d):(\d\d):(\d\d\.\d\d) Dec ([+-])(\d\d):(\d\d):(\d\d\.\d)$)"));
+    const QRegularExpressionMatch match = sky.match(caption);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto part = [&](int n) { return match.captured(n).toDouble(); };
+    const double ra = (part(1) + part(2) / 60 + part(3) / 3600) * 15;
+    const double dec = (part(5) + part(6) / 60 + part(7) / 3600) * (match.captured(4) == QLatin1String("-") ? -1 : 1);
+    return std::pair{ra, dec};
+}
+
+std::vector<FitsKey> tanHeader(double ra0, double dec0, double crpix, double scale, double rotation)
+{
+    const double c = std::cos(rotation * std::numbers::pi / 180), s = std::sin(rotation * std::numbers::pi / 180);
+    return {{"CTYPE1", std::string("RA---TAN")}, {"CTYPE2", std::string("DEC--TAN")},
+            {"CRVAL1", ra0}, {"CRVAL2", dec0}, {"CRPIX1", crpix}, {"CRPIX2", crpix},
+            {"CD1_1", -scale * c}, {"CD1_2", scale * s}, {"CD2_1", scale * s}, {"CD2_2", scale * c},
+            {"RADESYS", std::string("ICRS")}};
+}
+
+std::string headerOf(const QString& path)
+{
+    return Frame(path.toStdString()).headerCards();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+class tst_Frame : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAfterOpen_data();
+    void windowAfterOpen();
+    void panAndBinSteps_data();
+    void panAndBinSteps();
+    void binningKeepsTheCentre();
+    void mostBin_data();
+    void mostBin();
+    void heldFrameMeansAreTheConverters_data();
+    void heldFrameMeansAreTheConverters();
+    void gridValues_data();
+    void gridValues();
+    void gridIsClearedAroundTheWindow();
+    void framePointUnderACell_data();
+    void framePointUnderACell();
+    void captionOnTanHeader_data();
+    void captionOnTanHeader();
+    void everyProjectionAtItsReference_data();
+    void everyProjectionAtItsReference();
+    void referenceSystemNamed_data();
+    void referenceSystemNamed();
+    void sexagesimalCarries_data();
+    void sexagesimalCarries();
+    void cubeGivesItsFirstPlane();
+    void compressedNullsWithoutBlank();
+    void unreadableFrames_data();
+    void unreadableFrames();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void tst_Frame::windowAfterOpen_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qlonglong>("left");  // crescent-fits2dat's centring: 1 + (size - window) / 2
+    QTest::addColumn<qlonglong>("bottom");
+    QTest::addColumn<qlonglong>("columns");
+    QTest::addColumn<qlonglong>("rows");
+    QTest::newRow("larger both ways") << 1000 << 500 << 313LL << 130LL << 375LL << 242LL;
+    QTest::newRow("one more each way") << 376 << 243 << 1LL << 1LL << 375LL << 242LL;
+    QTest::newRow("two more each way") << 377 << 244 << 2LL << 2LL << 375LL << 242LL;
+    QTest::newRow("exactly the grid") << 375 << 242 << 1LL << 1LL << 375LL << 242LL;
+    QTest::newRow("smaller") << 200 << 100 << 1LL << 1LL << 200LL << 100LL;
+    QTest::newRow("wide and low") << 900 << 40 << 263LL << 1LL << 375LL << 40LL;
+    QTest::newRow("rows longer than a read strip") << 70000 << 3 << 34813LL << 1LL << 375LL << 3LL;
+}
+
+void tst_Frame::windowAfterOpen()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(qlonglong, left);
+    QFETCH(qlonglong, bottom);
+    QFETCH(qlonglong, columns);
+    QFETCH(qlonglong, rows);
+    const QString path = dir_.filePath(QStringLiteral("open.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(-64, width, height, named)));
+    const Frame frame(path.toStdString());
+    const FrameView view(frame.width(), frame.height());
+    QCOMPARE(text(placeOf(view.window())), text({left, bottom, columns, rows, 1}));
+    QCOMPARE(view.whole(), columns == width && rows == height);
+    const std::vector<double> cells = frame.cells(view.window());
+    for (long long row = 0; row < rows; ++row)
+        for (long long column = 0; column < columns; ++column)
+            QCOMPARE(cells[size_t(row * columns + column)], named(long(left + column), long(bottom + row)));
+}
+
+void tst_Frame::panAndBinSteps_data()
+{
+    // A 1000 x 600 frame: centred at 313,180; the last corner is 626,359 unbinned.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("lastMoved");
+    QTest::addColumn<qlonglong>("left");
+    QTest::addColumn<qlonglong>("bottom");
+    QTest::addColumn<qlonglong>("bin");
+    QTest::newRow("right a quarter") << "r" << true << 406LL << 180LL << 1LL;
+    QTest::newRow("left a quarter") << "l" << true << 220LL << 180LL << 1LL;
+    QTest::newRow("up a quarter: higher rows") << "u" << true << 313LL << 240LL << 1LL;
+    QTest::newRow("down a quarter") << "d" << true << 313LL << 120LL << 1LL;
+    QTest::newRow("right a whole grid stops at the edge") << "R" << true << 626LL << 180LL << 1LL;
+    QTest::newRow("right at the edge does nothing") << "RR" << false << 626LL << 180LL << 1LL;
+    QTest::newRow("left a whole grid") << "L" << true << 1LL << 180LL << 1LL;
+    QTest::newRow("left at the edge does nothing") << "Ll" << false << 1LL << 180LL << 1LL;
+    QTest::newRow("up to the top edge") << "U" << true << 313LL << 359LL << 1LL;
+    QTest::newRow("down to the bottom edge") << "D" << true << 313LL << 1LL << 1LL;
+    QTest::newRow("down at the edge does nothing") << "Dd" << false << 313LL << 1LL << 1LL;
+    QTest::newRow("centre again") << "Ruh" << true << 313LL << 180LL << 1LL;
+    QTest::newRow("centre when centred does nothing") << "h" << false << 313LL << 180LL << 1LL;
+    // Binned 2: 750 x 484 pixels around the same point, a quarter step is 186 pixels.
+    QTest::newRow("bin 2") << "-" << true << 125LL << 59LL << 2LL;
+    QTest::newRow("bin 2, right a quarter meets the edge") << "-r" << true << 251LL << 59LL << 2LL;
+    QTest::newRow("bin 2, up a quarter") << "-u" << true << 125LL << 117LL << 2LL;
+    QTest::newRow("bin 4: the whole frame fits") << "--" << true << 1LL << 1LL << 4LL;
+    QTest::newRow("past the last factor does nothing") << "---" << false << 1LL << 1LL << 4LL;
+    QTest::newRow("bin 4 cannot pan") << "--r" << false << 1LL << 1LL << 4LL;
+    QTest::newRow("back to 1 where it was") << "--++" << true << 313LL << 180LL << 1LL;
+    QTest::newRow("halving at 1 does nothing") << "+" << false << 313LL << 180LL << 1LL;
+    QTest::newRow("bin 2 at the top right corner") << "RU-" << true << 251LL << 117LL << 2LL;
+    QTest::newRow("and back to that corner") << "RU-+" << true << 626LL << 359LL << 1LL;
+}
+
+void tst_Frame::panAndBinSteps()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, lastMoved);
+    QFETCH(qlonglong, left);
+    QFETCH(qlonglong, bottom);
+    QFETCH(qlonglong, bin);
+    FrameView view(1000, 600);
+    QCOMPARE(runSteps(view, steps), lastMoved);
+    const long long columns = std::min(375LL, 1000 / bin), rows = std::min(242LL, 600 / bin);
+    QCOMPARE(text(placeOf(view.window())), text({left, bottom, columns, rows, bin}));
+}
+
+void tst_Frame::binningKeepsTheCentre()
+{
+    // Every factor of a 4096 x 4096 frame keeps the grid's centre within half a pixel of
+    // the frame point that was there, out to 32, where the whole frame shows.
+    FrameView view(4096, 4096);
+    const auto centreOf = [](const Window& w) {
+        return std::pair{double(w.left) - 0.5 + double(w.pixelColumns()) / 2,
+                         double(w.bottom) - 0.5 + double(w.pixelRows()) / 2};
+    };
+    const auto start = centreOf(view.window());
+    const Place unbinned = placeOf(view.window());
+    for (long long bin = 2; bin <= 32; bin *= 2) {
+        QVERIFY(view.binOut());
+        QCOMPARE(view.bin(), bin);
+        const auto centre = centreOf(view.window());
+        QVERIFY2(std::abs(centre.first - start.first) <= 0.5 && std::abs(centre.second - start.second) <= 0.5,
+                 qPrintable(text(placeOf(view.window()))));
+    }
+    QCOMPARE(text(placeOf(view.window())), text({1, 1, 128, 128, 32}));
+    QVERIFY(!view.binOut());
+    while (view.binIn()) {
+    }
+    QCOMPARE(text(placeOf(view.window())), text(unbinned));
+}
+
+void tst_Frame::mostBin_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qlonglong>("mostBin");
+    QTest::newRow("4096 square") << 4096 << 4096 << 32LL;
+    QTest::newRow("2048 square") << 2048 << 2048 << 16LL;
+    QTest::newRow("3872 rows fit at 16") << 100 << 3872 << 16LL;
+    QTest::newRow("3873 rows fit at 16 too (rows rounded down)") << 100 << 3873 << 16LL;
+    QTest::newRow("3888 rows need 32") << 100 << 3888 << 32LL;
+    QTest::newRow("fits unbinned") << 375 << 242 << 1LL;
+    QTest::newRow("too thin to bin") << 2000 << 1 << 1LL;
+}
+
+void tst_Frame::mostBin()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(qlonglong, mostBin);
+    const FrameView view(width, height);
+    QCOMPARE(view.mostBin(), mostBin);
+}
+
+void tst_Frame::heldFrameMeansAreTheConverters_data()
+{
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<bool>("blankKey");  // integer frames: -999 is BLANK, or a value like any other
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("16-bit without BLANK, bin 4 (held as stored)") << 16 << false << "--";
+    QTest::newRow("16-bit with BLANK, unbinned") << 16 << true << "";
+    QTest::newRow("16-bit with BLANK, bin 2 panned") << 16 << true << "-rU";
+    QTest::newRow("float with NaN, bin 4") << -32 << false << "--";
+    QTest::newRow("float with NaN, bin 8, whole") << -32 << false << "---";
+    QTest::newRow("32-bit with BLANK, bin 4 (held in double)") << 32 << true << "--";
+    QTest::newRow("double with NaN, bin 2 panned (held in double)") << -64 << false << "-dL";
+}
+
+void tst_Frame::heldFrameMeansAreTheConverters()
+{
+    // A frame too large to hold is read through crescent-fits2dat's own window reading. One
+    // held in memory gives the same block means, blanks skipped: exactly for whole values,
+    // within rounding for fractions (of values up to 1000), and exactly again for the cell
+    // the caption reads.
+    QFETCH(int, bitpix);
+    QFETCH(bool, blankKey);
+    QFETCH(QString, steps);
+    FitsFrame fits = frameOf(bitpix, 1500, 900, [bitpix](long x, long y) {
+        if ((x * 7 + y * 3) % 11 == 0)
+            return bitpix > 0 ? -999.0 : blank;
+        return bitpix > 0 ? double((x * 37 + y * 101) % 30000) : std::sin(double(x)) * 1e3 + double(y) / 7;
+    });
+    if (bitpix > 0 && blankKey)
+        fits.keys.push_back({"BLANK", -999LL});
+    const QString path = dir_.filePath(QStringLiteral("means.fits"));
+    QVERIFY(writeFitsFrame(path, fits));
+    const Frame held(path.toStdString());
+    const Frame reread(path.toStdString(), 0);
+    QVERIFY(held.held());
+    QVERIFY(!reread.held());
+    QCOMPARE(held.values().min, reread.values().min);
+    QCOMPARE(held.values().max, reread.values().max);
+    QCOMPARE(held.values().counts, reread.values().counts);
+    FrameView view(held.width(), held.height());
+    runSteps(view, steps);
+    const Window& window = view.window();
+    const std::vector<double> a = held.cells(window), b = reread.cells(window);
+    QCOMPARE(a.size(), b.size());
+    for (long long row = 0; row < window.rows; ++row) {
+        for (long long column = 0; column < window.columns; ++column) {
+            const size_t i = size_t(row * window.columns + column);
+            const QByteArray where = QByteArray::number(column) + "," + QByteArray::number(row);
+            QVERIFY2(std::isnan(a[i]) == std::isnan(b[i]), where.constData());
+            if (std::isnan(b[i]))
+                continue;
+            QVERIFY2(bitpix > 0 ? a[i] == b[i] : std::abs(a[i] - b[i]) <= 1e-9, where.constData());
+            QVERIFY2(held.cellValue(window, column, row, a) == b[i], where.constData());
+        }
+    }
+}
+
+void tst_Frame::gridValues_data()
+{
+    // A 3 x 2 frame, stored values bottom row first, and the grid values they become (the
+    // grid's top row first).
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<std::vector<double>>("stored");
+    QTest::addColumn<double>("bscale");
+    QTest::addColumn<double>("bzero");
+    QTest::addColumn<bool>("counts");
+    QTest::addColumn<std::vector<double>>("grid");
+    const auto mapped = [](double v, double min, double max) {
+        return std::nearbyint((v - min) / (max - min) * 65535);
+    };
+    QTest::newRow("16-bit camera frame as it is") << 16 << std::vector<double>{-32768, -1, 0, 1, 1000, 32767}
+        << 1.0 << 32768.0 << true << std::vector<double>{32769, 33768, 65535, 0, 32767, 32768};
+    QTest::newRow("8-bit as it is") << 8 << std::vector<double>{0, 1, 2, 3, 4, 255} << 1.0 << 0.0 << true
+        << std::vector<double>{3, 4, 255, 0, 1, 2};
+    QTest::newRow("float frame mapped from min..max") << -32 << std::vector<double>{-2.5, 0, 1.25, 7.5, 3, blank}
+        << 1.0 << 0.0 << false
+        << std::vector<double>{65535, mapped(3, -2.5, 7.5), 0, 0, mapped(0, -2.5, 7.5), mapped(1.25, -2.5, 7.5)};
+    QTest::newRow("whole float frame is counts") << -32 << std::vector<double>{0, 10, 20, 30, 40, 65535}
+        << 1.0 << 0.0 << true << std::vector<double>{30, 40, 65535, 0, 10, 20};
+    QTest::newRow("negative 16-bit mapped") << 16 << std::vector<double>{-10, 0, 10, 20, 30, 90} << 1.0 << 0.0
+        << false << std::vector<double>{mapped(20, -10, 90), mapped(30, -10, 90), 65535, 0, mapped(0, -10, 90),
+                                        mapped(10, -10, 90)};
+    QTest::newRow("32-bit above 65535 mapped") << 32 << std::vector<double>{0, 65535, 65536, 100000, 1, 2}
+        << 1.0 << 0.0 << false
+        << std::vector<double>{65535, mapped(1, 0, 100000), mapped(2, 0, 100000), 0, mapped(65535, 0, 100000),
+                               mapped(65536, 0, 100000)};
+    QTest::newRow("BSCALE giving halves mapped") << 16 << std::vector<double>{0, 1, 2, 3, 4, 5} << 0.5 << 0.0
+        << false << std::vector<double>{mapped(1.5, 0, 2.5), mapped(2, 0, 2.5), 65535, 0, mapped(0.5, 0, 2.5),
+                                        mapped(1, 0, 2.5)};
+    QTest::newRow("one float value alone") << -32 << std::vector<double>{0.5, 0.5, 0.5, 0.5, 0.5, 0.5} << 1.0
+        << 0.0 << false << std::vector<double>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("all blank") << -32 << std::vector<double>(6, blank) << 1.0 << 0.0 << true
+        << std::vector<double>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("infinities at the ends") << -32
+        << std::vector<double>{-infinity, 1, 2, 3, 5, infinity}
+        << 1.0 << 0.0 << false << std::vector<double>{mapped(3, 1, 5), 65535, 65535, 0, 0, mapped(2, 1, 5)};
+}
+
+void tst_Frame::gridValues()
+{
+    QFETCH(int, bitpix);
+    QFETCH(std::vector<double>, stored);
+    QFETCH(double, bscale);
+    QFETCH(double, bzero);
+    QFETCH(bool, counts);
+    QFETCH(std::vector<double>, grid);
+    FitsFrame fits;
+    fits.bitpix = bitpix;
+    fits.width = 3;
+    fits.height = 2;
+    fits.stored = stored;
+    if (bscale != 1 || bzero != 0)
+        fits.keys = {{"BSCALE", bscale}, {"BZERO", bzero}};
+    const QString path = dir_.filePath(QStringLiteral("values.fits"));
+    QVERIFY(writeFitsFrame(path, fits));
+    const Frame frame(path.toStdString());
+    QCOMPARE(frame.values().counts, counts);
+    const FrameView view(3, 2);
+    ImageGrid image;
+    const ImageExtent extent = fillGrid(image, frame.cells(view.window()), view.window(), frame.values());
+    QCOMPARE(extent.columns, 3);
+    QCOMPARE(extent.rows, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            QCOMPARE(image.at(x, y), grid[size_t(y * 3 + x)]);
+}
+
+void tst_Frame::gridIsClearedAroundTheWindow()
+{
+    ImageGrid image;
+    image.fill(7);
+    Window window;
+    window.columns = 2;
+    window.rows = 2;
+    fillGrid(image, {1, 2, 3, 4}, window, ValueSpan{1, 4, true});
+    QCOMPARE(image.at(0, 0), 3.0);  // the window's top row first
+    QCOMPARE(image.at(1, 1), 2.0);
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
+            if (x >= 2 || y >= 2)
+                QCOMPARE(image.at(x, y), 0.0);
+}
+
+void tst_Frame::framePointUnderACell_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("x");  // grid cell, top row 0
+    QTest::addColumn<int>("y");
+    QTest::addColumn<double>("fitsX");
+    QTest::addColumn<double>("fitsY");
+    // 1000 x 600 centred at 313,180, the window's top row is FITS row 421.
+    QTest::newRow("top left cell") << "" << 0 << 0 << 313.0 << 421.0;
+    QTest::newRow("bottom right cell") << "" << 374 << 241 << 687.0 << 180.0;
+    QTest::newRow("bin 2: a block's centre") << "-" << 10 << 0 << 145.5 << 541.5;
+    QTest::newRow("bin 4: a block's centre") << "--" << 0 << 149 << 2.5 << 2.5;
+}
+
+void tst_Frame::framePointUnderACell()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(double, fitsX);
+    QFETCH(double, fitsY);
+    FrameView view(1000, 600);
+    runSteps(view, steps);
+    const auto point = view.pointAt(x, y);
+    QVERIFY(point);
+    QCOMPARE(point->x, fitsX);
+    QCOMPARE(point->y, fitsY);
+    QVERIFY(!view.pointAt(int(view.window().columns), 0));
+    QVERIFY(!view.pointAt(0, int(view.window().rows)));
+}
+
+void tst_Frame::captionOnTanHeader_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("rotation");
+    QTest::newRow("the reference pixel") << 512.5 << 512.5 << 0.0;
+    QTest::newRow("a corner") << 1.0 << 1.0 << 0.0;
+    QTest::newRow("far off, rotated") << 1024.0 << 3.0 << 20.0;
+    QTest::newRow("a block centre") << 852.5 << 959.5 << -35.0;
+}
+
+void tst_Frame::captionOnTanHeader()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, rotation);
+    const double ra0 = 202.4696, dec0 = 47.1952, crpix = 512.5, scale = 4e-4;
+    FitsFrame fits = frameOf(-32, 8, 8, [](long, long) { return 1234.5; });
+    fits.keys = tanHeader(ra0, dec0, crpix, scale, rotation);
+    const QString path = dir_.filePath(QStringLiteral("tan.fits"));
+    QVERIFY(writeFitsFrame(path, fits));
+    const SkyCoordinates sky(headerOf(path));
+    QVERIFY(sky.celestial());
+
+    // Standard coordinates from the CD matrix, then the gnomonic projection inverted.
+    const double c = std::cos(rotation * std::numbers::pi / 180), s = std::sin(rotation * std::numbers::pi / 180);
+    const double dx = x - crpix, dy = y - crpix;
+    const double xi = -scale * c * dx + scale * s * dy, eta = scale * s * dx + scale * c * dy;
+    const auto [ra, dec] = gnomonic(ra0, dec0, xi, eta);
+    const auto position = sky.at(x, y);
+    QVERIFY(position);
+    QVERIFY2(std::abs(position->first - ra) < 1e-9 && std::abs(position->second - dec) < 1e-9,
+             qPrintable(QStringLiteral("%1 %2 against %3 %4").arg(position->first, 0, 'f', 10)
+                            .arg(position->second, 0, 'f', 10).arg(ra, 0, 'f', 10).arg(dec, 0, 'f', 10)));
+
+    FramePoint point;
+    point.x = x;
+    point.y = y;
+    const QString caption = QString::fromStdString(pointerText(point, 1234.5, sky));
+    QVERIFY2(caption.startsWith(QStringLiteral("x %1 y %2 value 1234.5 RA ").arg(x).arg(y)), qPrintable(caption));
+    const auto shown = readSky(caption);
+    QVERIFY2(shown, qPrintable(caption));
+    // Written to 0.01 s of time and 0.1 arc second.
+    QVERIFY2(std::abs(shown->first - ra) * std::cos(dec * std::numbers::pi / 180) <= 0.005 * 15 / 3600 + 1e-12
+                 && std::abs(shown->second - dec) <= 0.05 / 3600 + 1e-12,
+             qPrintable(caption));
+}
+
+void tst_Frame::everyProjectionAtItsReference_data()
+{
+    QTest::addColumn<QString>("projection");
+    for (const char* code : {"TAN", "SIN", "ARC", "ZEA", "STG", "AIT", "CAR", "MER", "TPV"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+void tst_Frame::everyProjectionAtItsReference()
+{
+    // Whatever the projection, the reference pixel is at the reference sky position.
+    QFETCH(QString, projection);
+    FitsFrame fits = frameOf(16, 4, 4, [](long, long) { return 1; });
+    fits.keys = tanHeader(150.25, 2.5, 2, 1e-3, 0);
+    fits.keys[0].value = ("RA---" + projection).toStdString();
+    fits.keys[1].value = ("DEC--" + projection).toStdString();
+    const QString path = dir_.filePath(QStringLiteral("projection.fits"));
+    QVERIFY(writeFitsFrame(path, fits));
+    const SkyCoordinates sky(headerOf(path));
+    const auto text = sky.textAt(2, 2);
+    QVERIFY(text);
+    QCOMPARE(QString::fromStdString(*text), QStringLiteral("RA 10:01:00.00 Dec +02:30:00.0"));
+}
+
+void tst_Frame::referenceSystemNamed_data()
+{
+    QTest::addColumn<std::vector<FitsKey>>("keys");
+    QTest::addColumn<QString>("sky");  // at the reference pixel; empty: no coordinates
+    const auto equatorial = [](std::vector<FitsKey> more) {
+        std::vector<FitsKey> keys = {{"CTYPE1", std::string("RA---TAN")}, {"CTYPE2", std::string("DEC--TAN")},
+                                     {"CRVAL1", 202.5}, {"CRVAL2", -47.25}, {"CRPIX1", 1.0}, {"CRPIX2", 1.0},
+                                     {"CDELT1", -1e-3}, {"CDELT2", 1e-3}};
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    const QString at = QStringLiteral("RA 13:30:00.00 Dec -47:15:00.0");
+    QTest::newRow("no system given: ICRS") << equatorial({}) << at;
+    QTest::newRow("ICRS") << equatorial({{"RADESYS", std::string("ICRS")}}) << at;
+    QTest::newRow("FK5 J2000") << equatorial({{"RADESYS", std::string("FK5")}, {"EQUINOX", 2000.0}}) << at;
+    QTest::newRow("EQUINOX 2000 alone: FK5") << equatorial({{"EQUINOX", 2000.0}}) << at;
+    QTest::newRow("FK4 B1950") << equatorial({{"RADESYS", std::string("FK4")}, {"EQUINOX", 1950.0}})
+                               << at + QStringLiteral(" (FK4 B1950)");
+    QTest::newRow("EQUINOX 1950 alone: FK4") << equatorial({{"EQUINOX", 1950.0}})
+                                             << at + QStringLiteral(" (FK4 B1950)");
+    QTest::newRow("FK5 J1975") << equatorial({{"RADESYS", std::string("FK5")}, {"EQUINOX", 1975.0}})
+                               << at + QStringLiteral(" (FK5 J1975)");
+    QTest::newRow("galactic") << std::vector<FitsKey>{{"CTYPE1", std::string("GLON-CAR")},
+                                                      {"CTYPE2", std::string("GLAT-CAR")}, {"CRVAL1", 104.852},
+                                                      {"CRVAL2", 0.0}, {"CRPIX1", 1.0}, {"CRPIX2", 1.0},
+                                                      {"CDELT1", -1e-3}, {"CDELT2", 1e-3}}
+                              << QStringLiteral("GLON 104.8520 GLAT 0.0000");
+    QTest::newRow("pixels only") << std::vector<FitsKey>{} << QString();
+    QTest::newRow("linear axes, not the sky") << std::vector<FitsKey>{{"CTYPE1", std::string("WAVE")},
+                                                                      {"CRVAL1", 5e-7}, {"CDELT1", 1e-10}}
+                                              << QString();
+}
+
+void tst_Frame::referenceSystemNamed()
+{
+    QFETCH(std::vector<FitsKey>, keys);
+    QFETCH(QString, sky);
+    FitsFrame fits = frameOf(16, 4, 4, [](long, long) { return 1; });
+    fits.keys = keys;
+    const QString path = dir_.filePath(QStringLiteral("system.fits"));
+    QVERIFY(writeFitsFrame(path, fits));
+    const SkyCoordinates coordinates(headerOf(path));
+    QCOMPARE(coordinates.celestial(), !sky.isEmpty());
+    FramePoint point;
+    point.x = 1;
+    point.y = 1;
+    QCOMPARE(QString::fromStdString(pointerText(point, 1, coordinates)),
+             QStringLiteral("x 1 y 1 value 1") + (sky.isEmpty() ? QString() : QStringLiteral(" ") + sky));
+}
+
+void tst_Frame::sexagesimalCarries_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("declination");
+    QTest::newRow("zero") << 0.0 << "00:00:00.00" << "+00:00:00.0";
+    QTest::newRow("seconds carry into minutes") << 15 * (59.9999 / 3600) << "00:01:00.00" << "+00:15:00.0";
+    QTest::newRow("a full circle wraps") << 360 - 1e-9 << "00:00:00.00" << "+360:00:00.0";
+    QTest::newRow("negative right ascension") << -15.0 << "23:00:00.00" << "-15:00:00.0";
+    QTest::newRow("tiny negative declination") << -1e-9 << "00:00:00.00" << "+00:00:00.0";
+    QTest::newRow("m51") << 202.46958333 << "13:29:52.70" << "+202:28:10.5";
+}
+
+void tst_Frame::sexagesimalCarries()
+{
+    QFETCH(double, degrees);
+    QFETCH(QString, hours);
+    QFETCH(QString, declination);
+    QCOMPARE(QString::fromStdString(hoursText(degrees)), hours);
+    QCOMPARE(QString::fromStdString(degreesText(degrees)), declination);
+}
+
+void tst_Frame::cubeGivesItsFirstPlane()
+{
+    // Three planes of 4 x 2, each value 100 x plane + the pixel's place; a celestial WCS on
+    // the first two axes of the three.
+    const QString path = dir_.filePath(QStringLiteral("cube.fits"));
+    fitsfile* file = nullptr;
+    int status = 0;
+    QFile::remove(path);
+    fits_create_file(&file, QFile::encodeName(path).constData(), &status);
+    long axes[] = {4, 2, 3};
+    fits_create_img(file, -32, 3, axes, &status);
+    std::vector<float> values;
+    for (int plane = 1; plane <= 3; ++plane)
+        for (int i = 0; i < 8; ++i)
+            values.push_back(float(100 * plane + i));
+    long first[] = {1, 1, 1};
+    fits_write_pix(file, TFLOAT, first, LONGLONG(values.size()), values.data(), &status);
+    for (const auto& [key, text] : {std::pair{"CTYPE1", "RA---TAN"}, {"CTYPE2", "DEC--TAN"}, {"CTYPE3", "FREQ"}})
+        fits_write_key(file, TSTRING, key, const_cast<char*>(text), nullptr, &status);
+    double crval1 = 15, crval2 = 30, crpix = 1, cdelt = 1e-3;
+    fits_write_key(file, TDOUBLE, "CRVAL1", &crval1, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRVAL2", &crval2, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRPIX1", &crpix, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CRPIX2", &crpix, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CDELT1", &cdelt, nullptr, &status);
+    fits_write_key(file, TDOUBLE, "CDELT2", &cdelt, nullptr, &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame frame(path.toStdString());
+    QCOMPARE(frame.width(), 4LL);
+    QCOMPARE(frame.height(), 2LL);
+    const FrameView view(4, 2);
+    QCOMPARE(frame.cells(view.window()), (std::vector<double>{100, 101, 102, 103, 104, 105, 106, 107}));
+    const SkyCoordinates sky(frame.headerCards());
+    const auto text = sky.textAt(1, 1);
+    QVERIFY(text);
+    QCOMPARE(QString::fromStdString(*text), QStringLiteral("RA 01:00:00.00 Dec +30:00:00.0"));
+}
+
+void tst_Frame::compressedNullsWithoutBlank()
+{
+    // A tile-compressed 16-bit image whose nulls are named by ZBLANK alone: its header shows
+    // no BLANK, yet blank pixels come, and every other value must survive.
+    const QString path = dir_.filePath(QStringLiteral("zblank.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress R]").constData(), &status);
+    long axes[] = {40, 30};
+    fits_create_img(file, SHORT_IMG, 2, axes, &status);
+    long long blankValue = -999;
+    fits_write_key(file, TLONGLONG, "BLANK", &blankValue, nullptr, &status);
+    std::vector<short> stored(1200);
+    for (int i = 0; i < 1200; ++i)
+        stored[size_t(i)] = short(i % 7 == 3 ? -999 : i);
+    fits_write_img(file, TSHORT, 1, LONGLONG(stored.size()), stored.data(), &status);
+    fits_delete_key(file, "BLANK", &status);
+    fits_write_key(file, TLONGLONG, "ZBLANK", &blankValue, nullptr, &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame frame(path.toStdString());
+    QVERIFY(frame.held());
+    QVERIFY(frame.headerCards().find("BLANK   =") == std::string::npos);
+    const FrameView view(40, 30);
+    const std::vector<double> cells = frame.cells(view.window());
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 7 == 3)
+            QVERIFY(std::isnan(cells[size_t(i)]));
+        else
+            QCOMPARE(cells[size_t(i)], double(i));
+    }
+}
+
+void tst_Frame::unreadableFrames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QByteArray header = QByteArray("SIMPLE  =                    T").leftJustified(80, ' ');
+    QTest::newRow("a header card alone") << header << "not a FITS file";
+    QTest::newRow("empty") << QByteArray() << "not a FITS file";
+}
+
+void tst_Frame::unreadableFrames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(QStringLiteral("bad.fits"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    try {
+        const Frame frame(path.toStdString());
+        QFAIL("read a frame");
+    } catch (const InputError& error) {
+        QCOMPARE(QString::fromStdString(error.what()), reason);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Frame)
+#include "tst_frame.moc"

@@ -1,0 +1,73 @@
+#pragma once
+// FITS frames written through CFITSIO for the tests: one image HDU, its values given as
+// stored (first axis fastest, bottom row first), header keys added as given.
+
+#include <fitsio.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct FitsKey {
+    std::string name;
+    std::variant<double, long long, std::string> value;
+};
+
+struct FitsFrame {
+    int bitpix = 16;
+    long width = 0;
+    long height = 0;
+    std::vector<double> stored;  // width x height values, or empty for a header without data
+    std::vector<FitsKey> keys;   // BSCALE and BZERO here apply to the stored values
+};
+
+// `path` ending in ".gz" is written gzip-compressed.
+inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
+{
+    fitsfile* file = nullptr;
+    int status = 0;
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    fits_create_file(&file, name.constData(), &status);
+    long axes[] = {frame.width, frame.height};
+    fits_create_img(file, frame.bitpix, 2, axes, &status);
+    for (const FitsKey& key : frame.keys) {
+        if (const auto* number = std::get_if<double>(&key.value)) {
+            double value = *number;
+            fits_write_key(file, TDOUBLE, key.name.c_str(), &value, nullptr, &status);
+        } else if (const auto* whole = std::get_if<long long>(&key.value)) {
+            long long value = *whole;
+            fits_write_key(file, TLONGLONG, key.name.c_str(), &value, nullptr, &status);
+        } else {
+            fits_write_key(file, TSTRING, key.name.c_str(), const_cast<char*>(std::get<std::string>(key.value).c_str()),
+                           nullptr, &status);
+        }
+    }
+    if (!frame.stored.empty()) {
+        fits_set_bscale(file, 1, 0, &status);  // the stored values as they are
+        long first[] = {1, 1};
+        std::vector<double> stored = frame.stored;
+        fits_write_pix(file, TDOUBLE, first, LONGLONG(stored.size()), stored.data(), &status);
+    }
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
+// A width x height frame whose stored value at FITS pixel (x, y), 1-based, is value(x, y).
+inline FitsFrame frameOf(int bitpix, long width, long height, const std::function<double(long, long)>& value)
+{
+    FitsFrame frame;
+    frame.bitpix = bitpix;
+    frame.width = width;
+    frame.height = height;
+    frame.stored.reserve(std::size_t(width * height));
+    for (long y = 1; y <= height; ++y)
+        for (long x = 1; x <= width; ++x)
+            frame.stored.push_back(value(x, y));
+    return frame;
+}

@@ -1,0 +1,124 @@
+// The windows as a screen reader sees them through Qt's accessibility interfaces: every
+// control that takes the focus has a name, the status line's message is its text, and the
+// readout boxes give their values.
+#include "surfacechecks.h"
+#include "windowfixture.h"
+
+#include "ui/picturesurface.h"
+#include "zoom/zoomdialog.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// The focusable objects under `root` without a name, as "role objectName".
+void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, int& focusable)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    if (iface->state().focusable) {
+        ++focusable;
+        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 %2").arg(int(iface->role())).arg(
+                           iface->object() ? iface->object()->objectName() : QString());
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed, focusable);
+}
+
+QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+}  // namespace
+
+class tst_Accessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFocusableControlHasAName_data();
+    void everyFocusableControlHasAName();
+    void statusLineMessageIsItsText();
+    void readoutBoxesGiveTheirValues();
+    void barsDescribeTheirValueInWords();
+    void captionsStayAsLaidOut();
+};
+
+void tst_Accessibility::everyFocusableControlHasAName_data()
+{
+    QTest::addColumn<bool>("zoomDialog");
+    QTest::newRow("Form1") << false;
+    QTest::newRow("CCDZoom") << true;
+}
+
+void tst_Accessibility::everyFocusableControlHasAName()
+{
+    QFETCH(bool, zoomDialog);
+    WindowFixture f;
+    f.showAndActivate();
+    QWidget* window = &f.window();
+    if (zoomDialog) {
+        f.window().zoomDialog().open(f.window());
+        window = &f.window().zoomDialog();
+    }
+    QStringList unnamed;
+    int focusable = 0;
+    collectUnnamed(accessible(window), unnamed, focusable);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    QVERIFY(focusable >= (zoomDialog ? 4 : 39));
+}
+
+void tst_Accessibility::statusLineMessageIsItsText()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    f.ui().Text1->setText(f.writeFile(QStringLiteral("one.dat"), "5\t6\r\n"));
+    f.ui().Loadbutton->click();
+    QAccessibleInterface* line = accessible(f.ui().LStext);
+    QCOMPARE(line->role(), QAccessible::StatusBar);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Status"));
+    QCOMPARE(line->text(QAccessible::Value), QStringLiteral("LOAD OK"));
+    QAccessibleTextInterface* text = line->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("LOAD OK"));
+
+    f.ui().Display->click();
+    QCOMPARE(line->text(QAccessible::Value), QStringLiteral("IMAGE FINISHED"));
+    QTest::mouseClick(&f.window(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));  // the background clears it
+    QCOMPARE(line->text(QAccessible::Value), QString());
+}
+
+void tst_Accessibility::readoutBoxesGiveTheirValues()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    f.state().imgdata.at(10, 20) = 512;
+    emit f.ui().Picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, 10, 20);
+    QCOMPARE(accessible(f.ui().Xbox)->text(QAccessible::Value), QStringLiteral("10"));
+    QCOMPARE(accessible(f.ui().Ybox)->text(QAccessible::Value), QStringLiteral("20"));
+    QCOMPARE(accessible(f.ui().VALUEbox)->text(QAccessible::Value), QStringLiteral("512"));
+    QCOMPARE(accessible(f.ui().VALUEbox)->text(QAccessible::Name), QStringLiteral("Pixel value"));
+}
+
+void tst_Accessibility::barsDescribeTheirValueInWords()
+{
+    WindowFixture f;
+    f.ui().Brightest->setValue(458);
+    f.ui().Dboost->setValue(50);
+    for (QScrollBar* bar : {f.ui().Brightest, f.ui().Dboost}) {
+        QVERIFY(!bar->toolTip().isEmpty());
+        QCOMPARE(accessible(bar)->text(QAccessible::Description), bar->toolTip());
+    }
+}
+
+void tst_Accessibility::captionsStayAsLaidOut()
+{
+    WindowFixture f;
+    QCOMPARE(f.ui().Display->text(), QStringLiteral("DISPLAY/REFRESH"));
+    QCOMPARE(f.ui().Loadbutton->text(), QStringLiteral("Load Image"));
+    QCOMPARE(accessible(f.ui().Display)->text(QAccessible::Name), QStringLiteral("DISPLAY/REFRESH"));
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"

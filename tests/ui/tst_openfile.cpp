@@ -1,0 +1,177 @@
+// Opening an image from outside the window: `crescent FILE` and a file dropped on it load
+// the file and draw it at once, as "Load Image" and "DISPLAY/REFRESH" do.
+#include "surfacechecks.h"
+#include "windowfixture.h"
+
+#include "app/commandline.h"
+#include "image/starfield.h"
+#include "ui/filenames.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+using namespace crescent;
+
+namespace {
+
+const ImageGrid& stars()
+{
+    static const ImageGrid field = starField(4);
+    return field;
+}
+
+QByteArray starsText() { return QByteArray::fromStdString(imageFileText(stars())); }
+
+// The window shows `stars()` loaded and drawn with the settings a load leaves.
+void showsTheStars(WindowFixture& f)
+{
+    QVERIFY(f.state().imgdata == stars());
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
+    QCOMPARE(firstGreyMismatch(*f.ui().Picture1, stars(), 0, maxval), QString());
+}
+
+// A drag of these URLs entering the window and dropped on it; whether each was taken.
+std::pair<bool, bool> dropOn(MainWindow& window, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(300, 200);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QApplication::sendEvent(&window, &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+
+}  // namespace
+
+class tst_OpenFile : public QObject {
+    Q_OBJECT
+private slots:
+    void fileOnTheCommandLine_data();
+    void fileOnTheCommandLine();
+    void startsAsDesignedWithoutFile();
+    void unreadableFileKeepsTheStart();
+    void droppedFileLoadsAndDisplays_data();
+    void droppedFileLoadsAndDisplays();
+    void dropsRefused_data();
+    void dropsRefused();
+};
+
+void tst_OpenFile::fileOnTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");  // in the current directory
+    QTest::newRow("a relative name") << QStringList{"m51.dat"} << "m51.dat";
+    QTest::newRow("a name after --") << QStringList{"--", "-dark.dat"} << "-dark.dat";
+}
+
+void tst_OpenFile::fileOnTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    WindowFixture f;
+    f.writeFile(file, starsText());
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    startWith(f.window(), parseCommandLine(words));
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.ui().Text1->text(), file);
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Crescent CCD Viewer - ") + file);
+    showsTheStars(f);
+}
+
+void tst_OpenFile::startsAsDesignedWithoutFile()
+{
+    WindowFixture f;
+    startWith(f.window(), parseCommandLine({}));
+    QVERIFY(f.window().isVisible());
+    QVERIFY(f.ui().Text1->text().isEmpty());
+    QVERIFY(!f.ui().Loadbutton->isEnabled());
+    QVERIFY(statusShows(f.window(), QString()));
+    QVERIFY(f.state().imgdata == ImageGrid{});
+    QVERIFY(isBlank(*f.ui().Picture1));
+}
+
+void tst_OpenFile::unreadableFileKeepsTheStart()
+{
+    // No picture is drawn over the reason.
+    WindowFixture f;
+    startWith(f.window(), parseCommandLine({"missing.dat"}));
+    QCOMPARE(f.ui().Text1->text(), QStringLiteral("missing.dat"));
+    QVERIFY(statusShows(f.window(), QStringLiteral("CANNOT OPEN FILE")));
+    QVERIFY(isBlank(*f.ui().Picture1));
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Crescent CCD Viewer"));
+}
+
+void tst_OpenFile::droppedFileLoadsAndDisplays_data()
+{
+    QTest::addColumn<QByteArray>("name");  // the file's name as the system stores it
+    QTest::newRow("plain name") << QByteArray("ngc7000.dat");
+    QTest::newRow("blank and percent") << QByteArray("my 100% image.dat");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.dat");
+}
+
+void tst_OpenFile::droppedFileLoadsAndDisplays()
+{
+    QFETCH(QByteArray, name);
+    WindowFixture f;
+    f.showAndActivate();
+    const QByteArray path = bytesOfName(f.path(QString())) + '/' + name;
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    const std::unique_ptr<const char, void (*)(const char*)> removed(path.constData(), [](const char* p) { std::remove(p); });
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    QVERIFY(file);
+    const QByteArray text = starsText();
+    QCOMPARE(std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), file),
+             static_cast<std::size_t>(text.size()));
+    QCOMPARE(std::fclose(file), 0);
+    const QUrl url = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    QCOMPARE(dropOn(f.window(), {url}), std::make_pair(true, true));
+    QCOMPARE(f.ui().Text1->text(), nameFromBytes(path));
+    showsTheStars(f);
+}
+
+void tst_OpenFile::dropsRefused_data()
+{
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<bool>("filterLock");
+    QTest::newRow("two files") << QStringList{"file:///tmp/a.dat", "file:///tmp/b.dat"} << false;
+    QTest::newRow("a web address") << QStringList{"https://example.org/m51.dat"} << false;
+    QTest::newRow("no file") << QStringList{} << false;
+    QTest::newRow("under the filter lock") << QStringList{"LOCAL"} << true;
+}
+
+void tst_OpenFile::dropsRefused()
+{
+    QFETCH(QStringList, urls);
+    QFETCH(bool, filterLock);
+    WindowFixture f;
+    f.showAndActivate();
+    const QString file = f.writeFile(QStringLiteral("stars.dat"), starsText());
+    if (filterLock) {
+        f.ui().Blur->click();
+        f.ui().UseFilter->click();
+        QVERIFY(f.ui().CancelFilt->isEnabled());
+    }
+    QList<QUrl> dragged;
+    for (const QString& url : urls)
+        dragged << (url == QStringLiteral("LOCAL") ? QUrl::fromLocalFile(file) : QUrl(url));
+    const QImage picture = f.ui().Picture1->image();
+    QCOMPARE(dropOn(f.window(), dragged), std::make_pair(false, false));
+    QVERIFY(f.ui().Text1->text().isEmpty());
+    QVERIFY(f.state().imgdata == ImageGrid{});
+    QCOMPARE(f.ui().Picture1->image(), picture);
+}
+
+QTEST_MAIN(tst_OpenFile)
+#include "tst_openfile.moc"

@@ -1,0 +1,183 @@
+// Print with a printing system that takes the connection and then stops answering, at once or
+// after its first answer: the window is held a few seconds at most, says so, and takes input
+// again.
+#include "surfacechecks.h"
+#include "windowfixture.h"
+
+#include "ui/picturesurface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// An IPP answer of "successful-ok", and nothing more, to the request, over HTTP.
+std::string okAnswer(const std::string& request)
+{
+    std::string ipp = {2, 0, 0, 0};
+    ipp += request.substr(4, 4);  // the request's id
+    ipp += '\x01';             // operation attributes
+    const auto attribute = [&](char tag, const std::string& name, const std::string& value) {
+        ipp += tag;
+        ipp += {char(name.size() >> 8), char(name.size())};
+        ipp += name;
+        ipp += {char(value.size() >> 8), char(value.size())};
+        ipp += value;
+    };
+    attribute('\x47', "attributes-charset", "utf-8");
+    attribute('\x48', "attributes-natural-language", "en");
+    ipp += '\x03';  // end of attributes
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + std::to_string(ipp.size())
+           + "\r\n\r\n" + ipp;
+}
+
+// A printing system on a socket that answers the first `answers` requests of each connection
+// and then reads on without a word, until the client gives up and hangs up.
+class StuckScheduler {
+public:
+    explicit StuckScheduler(const QString& path) : listener_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (listener_ < 0 || std::size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        listening_ = ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                     && ::listen(listener_, 8) == 0;
+        if (listening_)
+            server_ = std::thread([this] { serve(); });
+    }
+    ~StuckScheduler()
+    {
+        ::shutdown(listener_, SHUT_RDWR);  // ends the wait in accept
+        if (const int open = client_.load(); open >= 0)
+            ::shutdown(open, SHUT_RDWR);
+        if (server_.joinable())
+            server_.join();
+        ::close(listener_);
+    }
+    StuckScheduler(const StuckScheduler&) = delete;
+    StuckScheduler& operator=(const StuckScheduler&) = delete;
+
+    bool listening() const { return listening_; }
+    void answerFirst(int requests) { answers_ = requests; }
+
+private:
+    void serve()
+    {
+        for (int client; (client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            client_ = client;
+            std::string received;
+            char buffer[4096];
+            bool continued = false;
+            for (int answered = 0; answered < answers_.load();) {
+                if (const std::size_t headersEnd = received.find("\r\n\r\n"); headersEnd != std::string::npos) {
+                    const std::string headers = received.substr(0, headersEnd);
+                    const std::size_t body = headersEnd + 4;
+                    const std::size_t length = headers.find("Content-Length: ");
+                    const std::size_t size = length == std::string::npos ? 0 : std::stoul(headers.substr(length + 16));
+                    if (received.size() >= body + size && size >= 8) {  // 8: version, operation, id
+                        const std::string answer = okAnswer(received.substr(body, size));
+                        ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+                        received.erase(0, body + size);
+                        ++answered;
+                        continued = false;
+                        continue;
+                    }
+                    // libcups waits a second for this before it sends the body anyway.
+                    if (!continued && headers.find("100-continue") != std::string::npos) {
+                        const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+                        ::send(client, goOn.data(), goOn.size(), MSG_NOSIGNAL);
+                        continued = true;
+                    }
+                }
+                const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
+                if (count <= 0)
+                    break;
+                received.append(buffer, std::size_t(count));
+            }
+            // From here on not a word, until the client hangs up.
+            while (::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            client_ = -1;
+            ::close(client);
+        }
+    }
+
+    int listener_;
+    bool listening_ = false;
+    std::atomic<int> answers_{0};
+    std::atomic<int> client_{-1};
+    std::thread server_;
+};
+
+}  // namespace
+
+class PrintStuckScheduler : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void printGivesUpWithinSeconds_data();
+    void printGivesUpWithinSeconds();
+
+private:
+    QTemporaryDir dir_;
+    StuckScheduler scheduler_{dir_.filePath(QStringLiteral("cups.sock"))};
+};
+
+void PrintStuckScheduler::initTestCase()
+{
+    // Before anything in this process asks for printers: libcups reads the variable once.
+    QVERIFY(scheduler_.listening());
+    qputenv("CUPS_SERVER", QFile::encodeName(dir_.filePath(QStringLiteral("cups.sock"))));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}
+
+void PrintStuckScheduler::printGivesUpWithinSeconds_data()
+{
+    QTest::addColumn<int>("answers");
+    QTest::newRow("takes the connection, never answers") << 0;
+    QTest::newRow("answers the first question only") << 1;
+}
+
+void PrintStuckScheduler::printGivesUpWithinSeconds()
+{
+    QFETCH(int, answers);
+    scheduler_.answerFirst(answers);
+    const QString message = QStringLiteral("NO PRINTER REPLY");
+    WindowFixture f;
+    f.showAndActivate();
+    for (int press = 0; press < 2; ++press) {
+        QElapsedTimer held;
+        held.start();
+        f.ui().PrintButton->click();
+        QVERIFY2(held.elapsed() < 6000, qPrintable(QStringLiteral("held for %1 ms").arg(held.elapsed())));
+        QVERIFY(statusShows(f.window(), message));
+        QVERIFY(f.ui().PrintButton->isEnabled());
+        // The window takes input again: a click on its background clears the status line.
+        QTest::mouseClick(&f.window(), Qt::RightButton, {}, QPoint(2, 2));
+        QVERIFY(statusShows(f.window(), QString()));
+    }
+    const PictureSurface& line = *f.ui().LStext;
+    QVERIFY2(QFontMetrics(line.font()).horizontalAdvance(message) <= line.insideSize().width(),
+             "the message is wider than the status line");
+}
+
+QTEST_MAIN(PrintStuckScheduler)
+#include "tst_printstuckscheduler.moc"

@@ -434,19 +434,29 @@ public:
 
     std::vector<unsigned char> bytes(int column, long long row, long long count) const
     {
-        std::vector<unsigned char> data(static_cast<size_t>(count));
+        return values<unsigned char>(TBYTE, column, row, count);
+    }
+    std::vector<short> words(int column, long long row, long long count) const
+    {
+        return values<short>(TSHORT, column, row, count);
+    }
+
+private:
+    template <typename Value>
+    std::vector<Value> values(int type, int column, long long row, long long count) const
+    {
+        std::vector<Value> data(static_cast<size_t>(count));
         int status = 0;
         int anyNull = 0;
-        unsigned char nothing = 0;
+        Value nothing = 0;
         if (count > 0
-            && fits_read_col(file_, TBYTE, column, row, 1, count, &nothing, data.data(), &anyNull, &status) != 0) {
+            && fits_read_col(file_, type, column, row, 1, count, &nothing, data.data(), &anyNull, &status) != 0) {
             fits_clear_errmsg();
             throw Problem{"tile " + std::to_string(row) + " cannot be read"};
         }
         return data;
     }
 
-private:
     fitsfile* file_;
     LONGLONG heapStart_ = 0;
     LONGLONG heapEnd_ = 0;
@@ -545,6 +555,39 @@ void checkRiceStream(const std::vector<unsigned char>& stream, long long pixels,
             if (!read)
                 throw broken();
         }
+    }
+}
+
+// A PLIO_1 tile is a line list of 16-bit words that gives its own length; CFITSIO's decoder
+// reads that many words whatever the tile holds. The words are walked as it walks them, up to
+// where the tile's pixels are all given.
+void checkPlioStream(const std::vector<short>& words, long long pixels, long long row)
+{
+    const auto broken = [&] { return Problem{"tile " + std::to_string(row) + " is not PLIO_1 data of "
+                                  + std::to_string(pixels) + " pixels"}; };
+    const long long count = static_cast<long long>(words.size());
+    const auto word = [&](long long at) -> long long {  // 1-based, as the decoder counts
+        if (at < 1 || at > count)
+            throw broken();
+        return words[size_t(at - 1)];
+    };
+    long long length = word(3);
+    long long first = 4;
+    if (length <= 0) {  // a long list keeps its length in two words
+        length = word(5) * 32768 + word(4);
+        first = word(2) + 1;
+    }
+    long long x = 1;  // the next pixel, 1-based
+    for (long long at = first; at <= length && x <= pixels; ++at) {
+        const long long value = word(at);
+        const long long opcode = value / 4096;  // as the decoder divides a signed word
+        const long long data = value & 4095;
+        if (opcode == 0 || opcode == 4 || opcode == 5)
+            x += data;  // a run of pixels
+        else if (opcode == 1)
+            word(++at);  // a value in two words
+        else if (opcode == 6 || opcode == 7)
+            ++x;  // one pixel
     }
 }
 
@@ -780,6 +823,8 @@ void checkTiles(fitsfile* file, const Header& header, const Layout& layout, LONG
             checkInflates(reader.bytes(compressed, row, length), pixels * codedBytes, row);
         else if (length > 0 && layout.compression == Compression::rice)
             checkRiceStream(reader.bytes(compressed, row, length), pixels, layout, row);
+        else if (length > 0 && plio)
+            checkPlioStream(reader.words(compressed, row, length), pixels, row);
         else if (length > 0 && layout.compression == Compression::hcompress)
             HcompressWalk(reader.bytes(compressed, row, length), sizes.size() > 1 ? sizes[1] : 1, sizes[0], row).walk();
         // A float tile that would not quantize is kept as it is, gzipped.

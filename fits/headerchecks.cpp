@@ -830,8 +830,9 @@ void checkTiles(fitsfile* file, const Header& header, const Layout& layout, LONG
         // A float tile that would not quantize is kept as it is, gzipped.
         if (length == 0 && gzipped != 0) {
             const long long raw = reader.length(gzipped, row, 1);
+            const long long pixelBytes = layout.bitpix < 0 ? -layout.bitpix / 8 : codedBytes;
             if (raw > 0)
-                checkInflates(reader.bytes(gzipped, row, raw), pixels * (layout.bitpix < 0 ? -layout.bitpix / 8 : codedBytes), row);
+                checkInflates(reader.bytes(gzipped, row, raw), pixels * pixelBytes, row);
         }
     }
 }

@@ -100,14 +100,18 @@ public:
     {
         char text[FLEN_CARD] = {};
         std::memcpy(text, card, cardLength);
-        char name[FLEN_KEYWORD] = {};
-        char value[FLEN_VALUE] = {};
-        char comment[FLEN_COMMENT] = {};
+        // CFITSIO may fill a buffer to its end, unterminated, when a card is malformed.
+        char name[FLEN_KEYWORD + 1] = {};
+        char value[FLEN_VALUE + 1] = {};
+        char comment[FLEN_COMMENT + 1] = {};
         int length = 0;
         int status = 0;
         fits_get_keyname(text, name, &length, &status);
         fits_parse_value(text, value, comment, &status);
-        cards_.push_back({upper(name), status == 0 ? value : ""});
+        const auto terminated = [](const char* buffer, size_t size) {
+            return std::string(buffer, strnlen(buffer, size - 1));
+        };
+        cards_.push_back({upper(terminated(name, sizeof name)), status == 0 ? terminated(value, sizeof value) : ""});
     }
 
     // The value text of `name`; nothing when it is absent. A keyword met twice is refused:

@@ -581,6 +581,8 @@ void checkPlioStream(const std::vector<short>& words, long long pixels, long lon
         length = word(5) * 32768 + word(4);
         first = word(2) + 1;
     }
+    if (length <= 0)  // the decoder would give no pixel at all, leaving what memory held
+        throw broken();
     long long x = 1;  // the next pixel, 1-based
     for (long long at = first; at <= length && x <= pixels; ++at) {
         const long long value = word(at);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,10 +164,16 @@ struct Run {
     QString err;
 };
 
-Run runConverter(const QString& folder, const QStringList& arguments)
+// `heapFill`: a byte glibc fills fresh memory with (MALLOC_PERTURB_), 0 for none.
+Run runConverter(const QString& folder, const QStringList& arguments, int heapFill = 0)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (heapFill != 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MALLOC_PERTURB_", QString::number(heapFill));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(CRESCENT_FITS2DAT), arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -260,6 +267,7 @@ private slots:
     void hostileCompressedHeaders();
     void impossibleScaling_data();
     void impossibleScaling();
+    void hostileFilesGiveTheirOwnPixels();
     void badInputs_data();
     void badInputs();
     void helpAndVersion();
@@ -830,6 +838,25 @@ void tst_Fits2dat::impossibleScaling()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, "crescent-fits2dat: scaled.fits: HDU 0: " + message + "\n");
     QCOMPARE(filesIn(folder.path()), QStringList{"scaled.fits"});
+}
+
+// The fuzzer's hostile files, each converted twice with fresh memory filled differently:
+// whatever is written or refused comes from the file alone, never from what memory held.
+void tst_Fits2dat::hostileFilesGiveTheirOwnPixels()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator fills fresh memory its own way");
+#endif
+    const QDir corpus(QStringLiteral(CRESCENT_FITS_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files);
+    QVERIFY(files.size() > 20);
+    for (const QString& name : files) {
+        const QStringList arguments{corpus.filePath(name), "-"};
+        const Run plain = runConverter(QDir::currentPath(), arguments);
+        const Run filled = runConverter(QDir::currentPath(), arguments, 0xA5);
+        QVERIFY2(plain.exitCode == 0 || plain.exitCode == 1, qPrintable(name + ": " + plain.err));
+        QVERIFY2(filled.exitCode == plain.exitCode && filled.out == plain.out, qPrintable(name));
+    }
 }
 
 void tst_Fits2dat::badInputs_data()

@@ -9,7 +9,6 @@
 #include "print/printpage.h"
 #include "range/rangehandlers.h"
 #include "range/readouthandlers.h"
-#include "ui/accessiblenames.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 #include "ui/icon.h"
@@ -70,7 +69,6 @@ MainWindow::MainWindow()
     ui.Picture1->setSharpCells();
     loadedCaption_ = caption;
     setTabOrderFromLayout();
-    applyAccessibleNames(*this);
     ui.Dir1->setFocus();
 
     // The lists start on the process's current directory.
@@ -88,8 +86,9 @@ MainWindow::MainWindow()
     display_ = std::make_unique<DisplayHandlers>(
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
-    filters_ = std::make_unique<FilterHandlers>(filterControlsOf(ui), status_, state_.imgdata, state_.filtdata,
-                                                *display_);
+    filters_ = std::make_unique<FilterHandlers>(
+        FilterControls{filterBoxesOf(*this), ui.UseFilter, ui.MakePerm, ui.CancelFilt, ui.lockedByPreview}, status_,
+        state_.imgdata, state_.filtdata, *display_);
     readout_ = std::make_unique<ReadoutHandlers>(
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
@@ -145,12 +144,7 @@ void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
 void MainWindow::setUpPictureSave()
 {
     pictureSave_ = std::make_unique<PictureSaveHandlers>(
-        PictureSaveControls{ui.Picture1,
-                            ui.PrintButton,
-                            {ui.Whiteonblack, ui.BlackonWhite, ui.Contour, ui.Falserandom, ui.Falserainbow,
-                             ui.FalseTricolor},
-                            ui.Contour,
-                            ui.numlevels},
+        PictureSaveControls{ui.Picture1, ui.PrintButton, schemeOptionsOf(*this), ui.numlevels},
         status_, state_.range, state_.zoom);
     connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
     connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);

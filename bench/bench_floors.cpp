@@ -26,7 +26,7 @@ class FloorBench : public ScratchWindow {
 public:
     FloorBench()
     {
-        state().imgdata = starField(1);
+        state().imgdata = benchImage(starField(1));
         state().range.boosts = benchBoosts;
         window().display().displayPass();
     }
@@ -52,12 +52,13 @@ static void BM_FloorLookup(benchmark::State& state)
 {
     FloorBench bench;
     const ImageGrid& image = bench.state().imgdata;
-    const DisplayRange& range = bench.state().range;
-    std::vector<std::int16_t> levels(static_cast<std::size_t>(maxval) + 1);
-    for (std::size_t v = 0; v < levels.size(); ++v)
-        levels[v] = static_cast<std::int16_t>(valueToLevel(static_cast<double>(v), range.darkval, range.brightval, range.boosts).level);
-    std::array<QRgb, levelCount> palette;
-    std::transform(bench.state().colortab.begin(), bench.state().colortab.end(), palette.begin(), toQRgb);
+    if (!withinScale(image)) {
+        state.SkipWithError("the floor needs an image within 0..65535");
+        return;
+    }
+    const ReadyLookups ready = readyLookups(bench.state().range, bench.state().colortab);
+    const std::vector<std::int16_t>& levels = ready.levels;
+    const std::array<QRgb, levelCount>& palette = ready.palette;
     PictureSurface& picture = bench.picture();
     PictureSurface& print = bench.print();
     std::array<int, gridWidth> pictureColumns, printColumns;

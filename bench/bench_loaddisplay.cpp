@@ -1,6 +1,7 @@
 // BM_DisplayPass/<magnification>: the display pass on Picture1 and the print page;
 // BM_DisplayPassAfterChange and BM_DisplayPassNoise: the pass right after a settings change,
-// on the star field and on noise.
+// on the star field and on noise. The star field's passes draw the image CRESCENT_BENCH_FILE
+// names instead, when it is set.
 #include "benchimages.h"
 #include "scratchwindow.h"
 
@@ -32,13 +33,13 @@ static void displayPassOver(benchmark::State& state, const crescent::ImageGrid& 
 // A CCD star field, as the samples: sky noise and stars, a few thousand distinct values.
 static void BM_DisplayPass(benchmark::State& state)
 {
-    displayPassOver(state, crescent::starField(1), false);
+    displayPassOver(state, benchImage(crescent::starField(1)), false);
 }
 BENCHMARK(BM_DisplayPass)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
 
 static void BM_DisplayPassAfterChange(benchmark::State& state)
 {
-    displayPassOver(state, crescent::starField(1), true);
+    displayPassOver(state, benchImage(crescent::starField(1)), true);
 }
 BENCHMARK(BM_DisplayPassAfterChange)->Arg(1)->Unit(benchmark::kMicrosecond);
 

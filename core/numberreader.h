@@ -31,7 +31,6 @@ public:
     {
         if (c == ' ' || c == '\t' || c == '\n')
             return;
-        blank_ = false;
         if (phase_ == Phase::Integer && c >= '0' && c <= '9')
             addDigit(c, false);
         else if (phase_ != Phase::Done)
@@ -41,12 +40,9 @@ public:
     // nearest double as a whole, however long; always finite (held at the largest finite
     // double of its sign), never -0.
     double value() const;
-    // Nothing but blanks, tabs and line feeds added.
-    bool blank() const { return blank_; }
     void clear()
     {
         phase_ = Phase::Start;
-        blank_ = true;
         negative_ = droppedNonZero_ = exponentNegative_ = exponentDigits_ = false;
         radix_ = length_ = 0;
         leading_ = 0;
@@ -80,7 +76,6 @@ private:
     double decimalValue() const;
 
     Phase phase_ = Phase::Start;
-    bool blank_ = true;
     bool negative_ = false;
     bool droppedNonZero_ = false;
     bool exponentNegative_ = false;

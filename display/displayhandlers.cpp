@@ -1,16 +1,17 @@
 #include "display/displayhandlers.h"
 
 #include "core/numbers.h"
+#include "core/vectorstate.h"
 #include "display/levelcache.h"
 #include "ui/closingstep.h"
 #include "ui/picturesurface.h"
-#include "ui/progressmarks.h"
 #include "ui/statusline.h"
 
 #include <QPushButton>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,8 +72,45 @@ struct KeptSpans {
     int coverEnd = 0;
 };
 
+// The common case: each dot right of the one before, none overlapping, so every pixel a dot
+// covers is its alone and the dots keep their spans in walk order.
+bool sideBySide(const std::vector<PixelSpan>& dots)
+{
+    int end = INT_MIN;
+    for (const PixelSpan& dot : dots) {
+        if (dot.empty())
+            continue;
+        if (dot.first < end)
+            return false;
+        end = dot.end;
+    }
+    return true;
+}
+
+// The kept spans, worked out as the general case would, when the dots lie side by side.
+KeptSpans keptSideBySide(const std::vector<PixelSpan>& dots)
+{
+    KeptSpans kept;
+    for (std::size_t k = 0; k < dots.size(); ++k) {
+        if (dots[k].empty())
+            continue;
+        kept.dots.push_back(k);
+        kept.spans.push_back(dots[k]);
+        kept.onePixelEach = kept.onePixelEach && dots[k].end - dots[k].first == 1;
+    }
+    if (!kept.spans.empty()) {
+        kept.coverFirst = kept.spans.front().first;
+        kept.coverEnd = kept.spans.back().end;
+    }
+    kept.oneToOne = kept.onePixelEach && kept.dots.size() == dots.size() && !dots.empty()
+        && kept.coverEnd - kept.coverFirst == static_cast<int>(dots.size());
+    return kept;
+}
+
 KeptSpans keptSpans(const std::vector<PixelSpan>& dots, int extent)
 {
+    if (sideBySide(dots))
+        return keptSideBySide(dots);
     constexpr std::size_t none = SIZE_MAX;
     std::vector<std::size_t> lastDot(static_cast<std::size_t>(std::max(extent, 0)), none);
     for (std::size_t k = 0; k < dots.size(); ++k)
@@ -122,7 +160,21 @@ public:
             rowDots.push_back(surface.dotRows(y));
         columns_ = keptSpans(columnDots, surface.insideSize().width());
         rows_ = keptSpans(rowDots, surface.insideSize().height());
+        // Where the kept spans leave no gap, each pixel of the cover gets the colour of its
+        // dot in one straight pass, rather than a short fill per dot.
+        std::size_t keptPixels = 0;
+        for (const PixelSpan& span : columns_.spans)
+            keptPixels += static_cast<std::size_t>(span.end - span.first);
+        if (!columns_.oneToOne && keptPixels > 0 && keptPixels == static_cast<std::size_t>(columns_.coverEnd - columns_.coverFirst)) {
+            pixelDots_.resize(keptPixels);
+            for (std::size_t e = 0; e < columns_.spans.size(); ++e)
+                std::fill(pixelDots_.begin() + (columns_.spans[e].first - columns_.coverFirst),
+                          pixelDots_.begin() + (columns_.spans[e].end - columns_.coverFirst), columns_.dots[e]);
+        }
     }
+
+    // Ready for the rows of another pass, from the first.
+    void restart() { nextRow_ = 0; }
 
     // Where grid row m's colours can be written straight into the surface, as drawRow would
     // place them; nullptr where they cannot. Rows are asked for in walk order.
@@ -141,10 +193,16 @@ public:
         for (; nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] == m; ++nextRow_) {
             const PixelSpan pixelRows = rows_.spans[nextRow_];
             QRgb* first = surface_.scanLine(pixelRows.first);
-            if (columns_.onePixelEach) {
-                if (!columns_.oneToOne || colours != first + columns_.spans[0].first)
-                    for (std::size_t e = 0; e < columns_.dots.size(); ++e)
-                        first[columns_.spans[e].first] = colours[columns_.dots[e]];
+            if (columns_.oneToOne) {
+                if (colours != first + columns_.spans[0].first)
+                    std::memcpy(first + columns_.spans[0].first, colours, columns_.dots.size() * sizeof(QRgb));
+            } else if (!pixelDots_.empty()) {
+                QRgb* const cover = first + columns_.coverFirst;
+                for (std::size_t p = 0; p < pixelDots_.size(); ++p)
+                    cover[p] = colours[pixelDots_[p]];
+            } else if (columns_.onePixelEach) {
+                for (std::size_t e = 0; e < columns_.dots.size(); ++e)
+                    first[columns_.spans[e].first] = colours[columns_.dots[e]];
             } else {
                 for (std::size_t e = 0; e < columns_.dots.size(); ++e)
                     std::fill(first + columns_.spans[e].first, first + columns_.spans[e].end, colours[columns_.dots[e]]);
@@ -165,6 +223,7 @@ private:
 
     PictureSurface& surface_;
     KeptSpans columns_, rows_;
+    std::vector<std::size_t> pixelDots_;  // for a cover without gaps: the dot of each pixel
     std::size_t nextRow_ = 0;  // the first kept row span not drawn yet
 };
 
@@ -186,6 +245,36 @@ const double* lastInRange(const ImageGrid& imgdata, const DrawnAxis& columns, co
 
 }  // namespace
 
+// What a pass works out from the view, the pen width and the two surfaces' sizes alone: the
+// walk and where its dots land. Kept for the next pass while all of these stay the same.
+struct DisplayHandlers::PassLayout {
+    PassLayout(PictureSurface& picture, PictureSurface& print, const View& v, int width)
+        : view(v), drawWidth(width), pictureSize(picture.insideSize()), printSize(print.insideSize()),
+          columns(walkAxis(v.viewleft, v.viewright, lastColumn)), rows(walkAxis(v.viewtop, v.viewbottom, lastRow)),
+          drawnColumns(drawnPart(columns)), drawnRows(drawnPart(rows)), pictureDots(picture, drawnColumns, drawnRows),
+          printDots(print, drawnColumns, drawnRows)
+    {
+        columnsSideBySide = !drawnColumns.cells.empty();
+        for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
+            columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
+    }
+
+    bool madeFor(const PictureSurface& picture, const PictureSurface& print, const View& v, int width) const
+    {
+        return v.viewleft == view.viewleft && v.viewright == view.viewright && v.viewtop == view.viewtop
+            && v.viewbottom == view.viewbottom && v.viewwidth == view.viewwidth && v.viewheight == view.viewheight
+            && width == drawWidth && picture.insideSize() == pictureSize && print.insideSize() == printSize;
+    }
+
+    const View view;
+    const int drawWidth;
+    const QSize pictureSize, printSize;
+    const Axis columns, rows;
+    const DrawnAxis drawnColumns, drawnRows;
+    SurfaceDots pictureDots, printDots;
+    bool columnsSideBySide;  // the drawn columns are neighbouring cells, left to right
+};
+
 DisplayHandlers::DisplayHandlers(const DisplayControls& controls, StatusLine& status, const ImageGrid& imgdata,
                                  FilterGrid& filtdata, const ColourTable& colortab, const DisplayRange& range,
                                  const ZoomView& zoom, double& frac)
@@ -204,6 +293,12 @@ void DisplayHandlers::onDisplayClick()
 
 void DisplayHandlers::displayPass()
 {
+    displayPassBeforeClosingStep();
+    closingStep();
+}
+
+void DisplayHandlers::displayPassBeforeClosingStep()
+{
     PictureSurface& picture = *ui.Picture1;
     PictureSurface& print = *ui.printPage;
     picture.cls();
@@ -221,50 +316,42 @@ void DisplayHandlers::displayPass()
     std::array<QRgb, levelCount> palette;
     std::transform(colortab_.begin(), colortab_.end(), palette.begin(), toQRgb);
     LevelCache& levels = levelsForSettings();
-    ProgressMarks rowMarks(*ui.LSTopbar);
-    ProgressMarks imageMarks(*ui.LSBotbar);
 
     if (walkable(view)) {
-        const Axis columns = walkAxis(view.viewleft, view.viewright, lastColumn);
-        const Axis rows = walkAxis(view.viewtop, view.viewbottom, lastRow);
-        const DrawnAxis drawnColumns = drawnPart(columns);
-        const DrawnAxis drawnRows = drawnPart(rows);
-        SurfaceDots pictureDots(picture, drawnColumns, drawnRows);
-        SurfaceDots printDots(print, drawnColumns, drawnRows);
-        std::vector<QRgb> rowColours(drawnColumns.cells.size());
-        bool columnsSideBySide = !drawnColumns.cells.empty();
-        for (std::size_t k = 0; k < drawnColumns.cells.size() && columnsSideBySide; ++k)
-            columnsSideBySide = drawnColumns.cells[k] == drawnColumns.cells.front() + static_cast<int>(k);
+        if (!layout_ || !layout_->madeFor(picture, print, view, drawWidth))
+            layout_ = std::make_unique<PassLayout>(picture, print, view, drawWidth);
+        PassLayout& layout = *layout_;
+        const DrawnAxis& drawnColumns = layout.drawnColumns;
+        const DrawnAxis& drawnRows = layout.drawnRows;
+        layout.pictureDots.restart();
+        layout.printDots.restart();
+        rowColours_.resize(drawnColumns.cells.size());
         for (std::size_t m = 0; m < drawnRows.cells.size(); ++m) {
-            QRgb* const inPlace = pictureDots.rowInPlace(m);
-            QRgb* const colours = inPlace ? inPlace : rowColours.data();
+            clearUpperVectorHalves();
+            QRgb* const inPlace = layout.pictureDots.rowInPlace(m);
+            QRgb* const colours = inPlace ? inPlace : rowColours_.data();
             const double* cells = imgdata_.row(drawnRows.cells[m]);
-            if (columnsSideBySide)
-                levels.coloursOf(cells + drawnColumns.cells.front(), rowColours.size(), palette.data(), colours);
+            if (layout.columnsSideBySide)
+                levels.coloursOf(cells + drawnColumns.cells.front(), rowColours_.size(), palette.data(), colours);
             else
-                levels.coloursOf(cells, drawnColumns.cells.data(), rowColours.size(), palette.data(), colours);
-            pictureDots.drawRow(m, colours);
-            printDots.drawRow(m, colours);
+                levels.coloursOf(cells, drawnColumns.cells.data(), rowColours_.size(), palette.data(), colours);
+            layout.pictureDots.drawRow(m, colours);
+            layout.printDots.drawRow(m, colours);
         }
         if (const double* v = lastInRange(imgdata_, drawnColumns, drawnRows, range_))
             frac_ = valueToLevel(*v, range_.darkval, range_.brightval, range_.boosts).frac;
 
-        // Each row marks its columns on the top strip and then clears it, with nothing
-        // between that could show the marks. Only the first row's clear changes the strip
-        // (it may hold marks a load left); every later row leaves it as it found it.
-        if (!rows.positions.empty()) {
-            for (double xpos : columns.positions)
-                rowMarks.mark(xpos);
-            rowMarks.clear();
-        }
-        for (double ypos : rows.positions)
-            imageMarks.mark(ypos);
+        // Each row marks its columns on the top strip and then clears it, and every row marks
+        // the bottom strip, which the pass clears at its end: nothing between can show a
+        // mark, so only the clears are made. Only the first row's clear changes the top
+        // strip (it may hold marks a load left).
+        if (!layout.rows.positions.empty())
+            ui.LSTopbar->cls();
     }
 
-    imageMarks.clear();
+    ui.LSBotbar->cls();
     status_.show(QStringLiteral("IMAGE FINISHED"));
     emit passFinished();
-    closingStep();
 }
 
 LevelCache& DisplayHandlers::levelsForSettings()

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class PictureSurface;
 class QPushButton;
@@ -37,7 +38,8 @@ public:
     ~DisplayHandlers() override;
 
     void onDisplayClick();
-    void displayPass() override;
+    void displayPass();
+    void displayPassBeforeClosingStep() override;
     PlotPass plotPass() override;
     // One cell on its own, as a filter pass draws it.
     void plotpix(int x, int y) { plotPass().plotpix(x, y); }
@@ -50,6 +52,8 @@ signals:
     void passFinished();
 
 private:
+    struct PassLayout;
+
     LevelCache& levelsForSettings();
 
     DisplayControls ui;
@@ -62,6 +66,8 @@ private:
     double& frac_;
     View view_;
     std::unique_ptr<LevelCache> levels_;  // the pass's and plotpix's levels, kept while the settings stay
+    std::unique_ptr<PassLayout> layout_;  // the last pass's walk, kept while its view and surfaces stay
+    std::vector<QRgb> rowColours_;        // a row's colours where they cannot go straight to Picture1
 };
 
 }  // namespace crescent

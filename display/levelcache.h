@@ -59,12 +59,15 @@ public:
     }
 
     // The same for the run cells[0..count). Whether every value is a whole one in 0..65535
-    // is settled for the run first, two at a time, so the look-ups that follow need no test
-    // but whether the level is known yet.
+    // is settled for the run first, four at a time, turning each into its index on the way,
+    // so the look-ups that follow need no test but whether the level is known yet.
     template <typename Colour>
     void coloursOf(const double* cells, std::size_t count, const Colour* colourOf, Colour* out)
     {
-        if (!allWholeValues(cells, count)) {
+        if (indices_.size() < count)
+            indices_.resize(count);
+        std::int32_t* const index = indices_.data();
+        if (!wholeIndices(cells, count, index)) {
             for (std::size_t k = 0; k < count; ++k)
                 out[k] = colourOf[level(cells[k])];
             return;
@@ -73,9 +76,9 @@ public:
         if (!mostlyNew_) {
             std::size_t unknownCount = 0;
             for (std::size_t k = 0; k < count; ++k) {
-                std::int32_t found = known[static_cast<std::uint32_t>(cells[k])];
+                std::int32_t found = known[index[k]];
                 if (found < 0) [[unlikely]] {
-                    found = level(static_cast<std::int32_t>(cells[k]));
+                    found = level(index[k]);
                     ++unknownCount;
                 }
                 out[k] = colourOf[found];
@@ -90,14 +93,14 @@ public:
         std::uint32_t* const unknown = unknown_.data();
         std::size_t unknownCount = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const std::int32_t found = known[static_cast<std::uint32_t>(cells[k])];
+            const std::int32_t found = known[index[k]];
             unknown[unknownCount] = static_cast<std::uint32_t>(k);
             unknownCount += found < 0;
             out[k] = colourOf[std::max(found, 0)];
         }
         for (std::size_t u = 0; u < unknownCount; ++u) {
             const std::size_t k = unknown[u];
-            out[k] = colourOf[level(static_cast<std::int32_t>(cells[k]))];
+            out[k] = colourOf[level(index[k])];
         }
         mostlyNew_ = unknownCount > count / 8;
     }
@@ -122,27 +125,35 @@ public:
     }
 
 private:
-    // Whether every value of cells[0..count) is whole and inside 0..65535 (-0 as 0): adding
-    // and taking away 2^52 leaves such a value as it is and rounds away any fraction.
-    static bool allWholeValues(const double* cells, std::size_t count)
+    // Whether every value of cells[0..count) is whole and inside 0..65535 (-0 as 0); where
+    // one is, index[k] is that value as an integer. A value converted to an integer and back
+    // is itself only when it is whole; the integer's bits above 16 are set when it lies out
+    // of range (NaN and values beyond int32 convert to INT32_MIN).
+    static bool wholeIndices(const double* cells, std::size_t count, std::int32_t* index)
     {
-        constexpr double roundingShift = 0x1p52;
         std::size_t k = 0;
         bool whole = true;
 #if defined(__SSE2__)
-        const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(maxval), shift = _mm_set1_pd(roundingShift);
-        __m128d allOk = _mm_castsi128_pd(_mm_set1_epi32(-1));
-        for (; k + 2 <= count; k += 2) {
-            const __m128d v = _mm_loadu_pd(cells + k);
-            const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(v, zero), _mm_cmple_pd(v, top));
-            const __m128d rounded = _mm_sub_pd(_mm_add_pd(v, shift), shift);
-            allOk = _mm_and_pd(allOk, _mm_and_pd(inRange, _mm_cmpeq_pd(rounded, v)));
+        const __m128i aboveRange = _mm_set1_epi32(~0xFFFF);
+        __m128i outOfRange = _mm_setzero_si128();
+        __m128d allWhole = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        for (; k + 4 <= count; k += 4) {
+            const __m128d low = _mm_loadu_pd(cells + k), high = _mm_loadu_pd(cells + k + 2);
+            const __m128i lowIndices = _mm_cvttpd_epi32(low), highIndices = _mm_cvttpd_epi32(high);
+            allWhole = _mm_and_pd(allWhole, _mm_and_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(lowIndices), low),
+                                                       _mm_cmpeq_pd(_mm_cvtepi32_pd(highIndices), high)));
+            const __m128i four = _mm_unpacklo_epi64(lowIndices, highIndices);
+            outOfRange = _mm_or_si128(outOfRange, _mm_and_si128(four, aboveRange));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(index + k), four);
         }
-        whole = _mm_movemask_pd(allOk) == 3;
+        whole = _mm_movemask_pd(allWhole) == 3 && _mm_movemask_epi8(_mm_cmpeq_epi32(outOfRange, _mm_setzero_si128())) == 0xFFFF;
 #endif
+        constexpr double roundingShift = 0x1p52;
         for (; k < count; ++k) {
             const double v = cells[k];
-            whole = whole && v >= 0 && v <= maxval && (v + roundingShift) - roundingShift == v;
+            const bool wholeValue = v >= 0 && v <= maxval && (v + roundingShift) - roundingShift == v;
+            index[k] = wholeValue ? static_cast<std::int32_t>(v) : 0;
+            whole = whole && wholeValue;
         }
         return whole;
     }
@@ -160,6 +171,7 @@ private:
     bool flat_;
     std::vector<std::int16_t> levels_;  // -1 until the value is first met
     std::vector<std::uint32_t> unknown_;  // coloursOf's note of the values it has not met yet
+    std::vector<std::int32_t> indices_;   // coloursOf's run as whole values
     bool mostlyNew_ = false;  // whether the last run coloursOf looked up met many new values
 };
 

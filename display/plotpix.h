@@ -6,6 +6,7 @@
 #include "core/colourtable.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/vectorstate.h"
 #include "display/levelcache.h"
 #include "ui/picturesurface.h"
 
@@ -34,6 +35,9 @@ public:
         }
         for (int x = 0; x <= lastColumn; ++x)
             pixelColumns_[static_cast<std::size_t>(x)] = picture.pixelColumn(x);
+        columnsSideBySide_ = pixelColumns_[0] >= 0;
+        for (int x = 1; x <= lastColumn && columnsSideBySide_; ++x)
+            columnsSideBySide_ = pixelColumns_[static_cast<std::size_t>(x)] == pixelColumns_[0] + x;
     }
     PlotPass(const PlotPass&) = delete;
     PlotPass& operator=(const PlotPass&) = delete;
@@ -55,6 +59,29 @@ public:
         picture_.pset(x, y, toQRgb(colortab_[level]));
     }
 
+    // plotpix for the cells x = first .. first + count - 1 of row y, left to right: the same
+    // cells and pixels, with the clamping and the look-ups each in a loop of its own.
+    void plotRun(int y, int first, int count)
+    {
+        if (!FilterGrid::contains(first, y) || count <= 0 || !FilterGrid::contains(first + count - 1, y))
+            return;
+        clearUpperVectorHalves();
+        std::int32_t* const cells = filtdata_.row(y) + first;
+        for (int k = 0; k < count; ++k)
+            cells[k] = std::clamp<std::int32_t>(cells[k], 0, static_cast<std::int32_t>(maxval));
+        if (!onePixel_ || !columnsSideBySide_) {
+            for (int k = 0; k < count; ++k)
+                plotpix(first + k, y);
+            return;
+        }
+        QRgb* const row = pixelRows_[static_cast<std::size_t>(y)];
+        if (!row)
+            return;
+        QRgb* const out = row + pixelColumns_[static_cast<std::size_t>(first)];
+        for (int k = 0; k < count; ++k)
+            out[k] = palette_[static_cast<std::size_t>(levels_.level(cells[k]))];
+    }
+
 private:
     PictureSurface& picture_;
     FilterGrid& filtdata_;
@@ -64,13 +91,16 @@ private:
     std::array<QRgb, levelCount> palette_{};
     std::array<QRgb*, gridHeight> pixelRows_{};  // where a dot of grid row y lands, or nullptr
     std::array<int, gridWidth> pixelColumns_{};  // the same for grid column x, or -1
+    bool columnsSideBySide_ = false;  // the grid's columns land on pixels side by side, in order
 };
 
-// What the filter commands ask of the display: a plotpix for one pass, and a display pass.
+// What the filter commands ask of the display: a plotpix for one pass, and a display pass
+// up to its closing step, which the command takes once its own last steps are done, so the
+// window repaints once.
 class FilterDisplay {
 public:
     virtual PlotPass plotPass() = 0;
-    virtual void displayPass() = 0;
+    virtual void displayPassBeforeClosingStep() = 0;
 
 protected:
     ~FilterDisplay() = default;

@@ -23,6 +23,11 @@ std::vector<QRadioButton*> schemeOptionsOf(const QWidget& form1)
 SchemeHandlers::SchemeHandlers(const SchemeControls& controls, ColourTable& colortab, const DisplayRange& range)
     : ui(controls), colortab_(colortab), range_(range)
 {
+    for (std::size_t scheme = 0; scheme < ui.options.size(); ++scheme)
+        ui.options[scheme]->setAccessibleDescription(
+            colourSchemes()[scheme].readsNumlevels
+                ? QStringLiteral("Colour scheme: bands of the number of levels in the box beside it")
+                : QStringLiteral("Colour scheme"));
     // An option button's handler runs when it becomes selected, by the user or from code.
     for (std::size_t scheme = 0; scheme < ui.options.size(); ++scheme)
         connect(ui.options[scheme], &QRadioButton::toggled, this, [this, scheme](bool checked) {

@@ -2,13 +2,14 @@
 
 #include "display/plotpix.h"
 #include "ui/closingstep.h"
-#include "ui/form1controls.h"
+#include "ui/layout.h"
 #include "ui/statusline.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
 
 namespace crescent {
 
@@ -17,27 +18,26 @@ namespace {
 // Runs of this many stars; the row after a full run wipes the strip and adds none.
 constexpr std::int16_t starRunLength = 12;
 
-constexpr std::array allModes{FilterMode::Average, FilterMode::Blur, FilterMode::Crispen, FilterMode::Sharpen};
-
 }  // namespace
 
-FilterControls filterControlsOf(const Form1Controls& ui)
+std::vector<QCheckBox*> filterBoxesOf(const QWidget& form1)
 {
-    return {
-        {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen},
-        ui.UseFilter,
-        ui.MakePerm,
-        ui.CancelFilt,
-        ui.lockedByPreview,
-    };
+    std::vector<QCheckBox*> boxes;
+    for (const Filter& filter : filterRegistry)
+        boxes.push_back(layout::requireChild<QCheckBox>(form1, std::string(filter.control).c_str()));
+    return boxes;
 }
 
 FilterHandlers::FilterHandlers(const FilterControls& controls, StatusLine& status, ImageGrid& imgdata,
                                FilterGrid& filtdata, FilterDisplay& display)
     : ui(controls), status_(status), imgdata_(imgdata), filtdata_(filtdata), display_(display)
 {
-    for (FilterMode mode : allModes)
-        connect(boxOf(mode), &QCheckBox::toggled, this, [this, mode] { onFilterBoxClick(mode); });
+    for (const Filter& filter : filterRegistry) {
+        QCheckBox* box = boxOf(filter.mode);
+        box->setAccessibleDescription(QStringLiteral("Previews the %1 filter when Use Filter is pressed")
+                                          .arg(QString::fromUtf8(filter.caption).toLower()));
+        connect(box, &QCheckBox::toggled, this, [this, mode = filter.mode] { onFilterBoxClick(mode); });
+    }
     connect(ui.UseFilter, &QPushButton::clicked, this, &FilterHandlers::onUseFilterClick);
     connect(ui.CancelFilt, &QPushButton::clicked, this, &FilterHandlers::onCancelFiltClick);
     connect(ui.MakePerm, &QPushButton::clicked, this, &FilterHandlers::onMakePermClick);
@@ -91,24 +91,28 @@ void FilterHandlers::onFilterBoxClick(FilterMode mode)
 
 void FilterHandlers::onUseFilterClick()
 {
-    if (!rowFilterFor(filtmode_))
+    if (!filterOf(filtmode_))
         return;
     status_.clear();
     starcount_ = 0;
     {
+        // A row's cells depend on imgdata alone and nothing shows until the closing step,
+        // so computing the row first and then drawing it draws what plotpix per cell would.
         PlotPass pass = display_.plotPass();
-        const auto draw = [&pass](int x, int y) { pass.plotpix(x, y); };
         for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
             showProgressStar();
-            filterRowOfMode(filtmode_, imgdata_, filtdata_, ypos, draw);
+            filterRow(filtmode_, imgdata_, filtdata_, ypos);
+            pass.plotRun(ypos, firstFilterColumn, filterColumnCount);
         }
     }
     status_.show(QStringLiteral("Filter finished"));
-    closingStep();
 
+    // The lock comes before the closing step, so the preview and the greyed window show in
+    // one repaint. The closing step handles no user input, so none slips in before the lock.
     setLockedControlsEnabled(false);
     ui.MakePerm->setEnabled(true);
     ui.CancelFilt->setEnabled(true);
+    closingStep();
 }
 
 void FilterHandlers::onCancelFiltClick()
@@ -120,7 +124,8 @@ void FilterHandlers::onCancelFiltClick()
         std::fill_n(filtdata_.row(y), gridWidth, 0);
     }
     leavePreview();
-    display_.displayPass();
+    // One closing step for the pass and the message: the window repaints once.
+    display_.displayPassBeforeClosingStep();
     status_.show(QStringLiteral("Filter cancelled"));
     closingStep();
 }

@@ -6,7 +6,6 @@
 
 #include <QObject>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,24 +13,21 @@ class QCheckBox;
 class QPushButton;
 class QWidget;
 class StatusLine;
-struct Form1Controls;
 
 namespace crescent {
 
 class FilterDisplay;
 
 struct FilterControls {
-    std::array<QCheckBox*, 4> boxes;  // Average, Blur, Crispen, Sharpen: box k chooses mode k
+    std::vector<QCheckBox*> boxes;  // one per row of filterRegistry, in its order
     QPushButton* UseFilter;
     QPushButton* MakePerm;
     QPushButton* CancelFilt;
     std::vector<QWidget*> locked;  // what a preview disables: the layout rows marked so
 };
 
-// The filter controls of the main window, with everything a preview disables, so nothing
-// can change the image, the filter output, the display settings or the filter choice until
-// the preview is kept or dropped.
-FilterControls filterControlsOf(const Form1Controls& form1);
+// The check box of every filter, found on the main window by its registered name.
+std::vector<QCheckBox*> filterBoxesOf(const QWidget& form1);
 
 class FilterHandlers : public QObject {
     Q_OBJECT
@@ -50,7 +46,10 @@ private:
     void showProgressStar();
     void setLockedControlsEnabled(bool enabled);
     void leavePreview();
-    QCheckBox* boxOf(FilterMode mode) const { return ui.boxes[static_cast<std::size_t>(mode) - 1]; }
+    QCheckBox* boxOf(FilterMode mode) const
+    {
+        return ui.boxes[static_cast<std::size_t>(filterOf(mode) - filterRegistry.data())];
+    }
 
     FilterControls ui;
     StatusLine& status_;

@@ -1,37 +1,67 @@
 #include "filters/kernels.h"
 
+#include "core/vectorstate.h"
+
+#include <limits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace crescent {
 
-void averagefilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
+namespace {
+
+// One row of one filter, its formula a constant so it inlines into a loop the compiler
+// vectorises; every lane adds the terms in the formula's order, so each sum is the plain one.
+template <CellFormula cell>
+void rowOf(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos)
 {
-    filterRow(imgdata, filtdata, ypos, AverageCell{}, cellStored);
+    clearUpperVectorHalves();
+    const double* above = imgdata.row(ypos - 1);
+    const double* here = imgdata.row(ypos);
+    const double* below = imgdata.row(ypos + 1);
+    std::array<double, gridWidth> sums;
+    for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
+        sums[static_cast<std::size_t>(x)] = cell(above, here, below, x);
+    toInt32Run(sums.data() + firstFilterColumn, filterColumnCount, filtdata.row(ypos) + firstFilterColumn);
 }
 
-void blurfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
+template <std::size_t... rows>
+bool rowOfMode(FilterMode mode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, std::index_sequence<rows...>)
 {
-    filterRow(imgdata, filtdata, ypos, BlurCell{}, cellStored);
+    return ((filterRegistry[rows].mode == mode && (rowOf<filterRegistry[rows].cell>(imgdata, filtdata, ypos), true)) || ...);
 }
 
-void crispenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
+}  // namespace
+
+bool filterRow(FilterMode mode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos)
 {
-    filterRow(imgdata, filtdata, ypos, CrispenCell{}, cellStored);
+    return rowOfMode(mode, imgdata, filtdata, ypos, std::make_index_sequence<filterRegistry.size()>{});
 }
 
-void sharpenfilt(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, CellStored cellStored)
+void toInt32Run(const double* values, std::size_t count, std::int32_t* out)
 {
-    filterRow(imgdata, filtdata, ypos, SharpenCell{}, cellStored);
-}
-
-RowFilter rowFilterFor(FilterMode filtmode)
-{
-    switch (filtmode) {
-    case FilterMode::Average: return averagefilt;
-    case FilterMode::Blur: return blurfilt;
-    case FilterMode::Crispen: return crispenfilt;
-    case FilterMode::Sharpen: return sharpenfilt;
-    case FilterMode::None: break;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // The conversion rounds by the current mode, halves to even as toInt32 does, and gives
+    // INT32_MIN for NaN and anything out of range. Runs without that result, the common
+    // case, are done after one pass; a run with it is done again the careful way.
+    const __m128i outOfRange = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+    __m128i anyOutOfRange = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        const __m128i low = _mm_cvtpd_epi32(_mm_loadu_pd(values + k));
+        const __m128i high = _mm_cvtpd_epi32(_mm_loadu_pd(values + k + 2));
+        const __m128i four = _mm_unpacklo_epi64(low, high);
+        anyOutOfRange = _mm_or_si128(anyOutOfRange, _mm_cmpeq_epi32(four, outOfRange));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), four);
     }
-    return nullptr;
+    if (_mm_movemask_epi8(anyOutOfRange) != 0)
+        k = 0;
+#endif
+    for (; k < count; ++k)
+        out[k] = toInt32(values[k]);
 }
 
 }  // namespace crescent

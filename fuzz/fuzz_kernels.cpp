@@ -1,7 +1,9 @@
-// The four 3 x 3 filters and the value-to-level rule over any grid values, NaN, infinities
-// and huge numbers included, against the formulas written out plainly: the terms summed in
-// their stated order in double, scaled, rounded halves to even into 32 bits; the level from
-// the range and the gain, clamped to 0..1000.
+// Every filter of the registry and the value-to-level rule over any grid values, NaN,
+// infinities and huge numbers included: the row-at-a-time path against the plain formula per
+// cell, and the design's four filters against their formulas written out plainly here: the
+// terms summed in their stated order in double, scaled, rounded halves to even into 32 bits;
+// the level from the range and the gain, clamped to 0..1000, and the display pass's run of
+// look-ups against the level of each value.
 
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
@@ -62,18 +64,26 @@ struct Term {
     double weight;
 };
 
-// Each filter's terms in the order they are added, and its divisor (1: unscaled).
+// A filter's terms in the order they are added, and its divisor (1: unscaled).
 struct Formula {
     std::vector<Term> terms;
     double divisor;
 };
 
+// The design's four filters, the registry's first rows, in its order.
 const std::array<Formula, 4> formulas = {{
-    {{{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}}, 9},
-    {{{0, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 5},
-    {{{0, -1, -1}, {-1, 0, -1}, {0, 0, 5}, {1, 0, -1}, {0, 1, -1}}, 1},
-    {{{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1},
+    {{{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}}, 9},  // 3x3 mean
+    {{{0, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 5},  // mean of the cell and its four neighbours
+    {{{0, -1, -1}, {-1, 0, -1}, {0, 0, 5}, {1, 0, -1}, {0, 1, -1}}, 1},  // five times the cell less its four neighbours
+    {{{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1},  // nine times the cell less its eight
 }};
+
+// The written-out formula of a registry row; nullptr for a row past the design's four.
+const Formula* writtenOut(const Filter& filter)
+{
+    const auto row = static_cast<std::size_t>(&filter - filterRegistry.data());
+    return row < formulas.size() ? &formulas[row] : nullptr;
+}
 
 // Nearest integer, halves to even, held at the 32-bit limits; NaN has no nearest and gives 0.
 std::int32_t referenceInt32(double value)
@@ -168,19 +178,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     for (double v : values)
         checkLevel(v, darkval, brightval, boosts, cache);
 
+    // The display pass's look-ups over the run give each value's own level.
+    std::vector<std::uint32_t> colours(values.size());
+    std::vector<std::uint32_t> levelColour(static_cast<std::size_t>(maxLevel) + 1);
+    for (std::size_t level = 0; level < levelColour.size(); ++level)
+        levelColour[level] = static_cast<std::uint32_t>(level * 2654435761u);
+    LevelCache runCache(darkval, brightval, boosts);
+    runCache.coloursOf(values.data(), values.size(), levelColour.data(), colours.data());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        require(colours[k] == levelColour[static_cast<std::size_t>(cache.level(values[k]))], "run look-up differs", values[k]);
+
+    // The row rounding against toInt32 value by value, from an odd or even start.
+    std::vector<std::int32_t> rounded(values.size());
+    toInt32Run(values.data(), values.size(), rounded.data());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        require(rounded[k] == toInt32(values[k]), "run rounding differs from toInt32", values[k]);
+
     constexpr std::int32_t untouched = 0x5A5A5A5A;
-    for (int mode = 1; mode <= 4; ++mode) {
+    for (const Filter& filter : filterRegistry) {
         for (int y = ypos - 1; y <= ypos + 1; ++y)
             for (int x = 0; x <= lastColumn; ++x)
                 filtdata.at(x, y) = untouched;
-        int next = firstFilterColumn;
-        const RowFilter filter = rowFilterFor(static_cast<FilterMode>(mode));
-        require(filter != nullptr, "no filter for mode", mode);
-        filter(imgdata, filtdata, ypos, [&](int x, int y) {
-            require(x == next++ && y == ypos, "a cell reported out of order", x);
-            require(filtdata.at(x, y) == referenceCell(imgdata, formulas[mode - 1], x, y), "cell differs from the formula", x);
-        });
-        require(next == lastFilterColumn + 1, "not every interior cell reported", next);
+        require(filterRow(filter.mode, imgdata, filtdata, ypos), "no filter for a registry row", static_cast<int>(filter.mode));
+        const Formula* formula = writtenOut(filter);
         for (int x = 0; x <= lastColumn; ++x) {
             require(filtdata.at(x, ypos - 1) == untouched && filtdata.at(x, ypos + 1) == untouched, "another row written", x);
             const std::int32_t result = filtdata.at(x, ypos);
@@ -188,16 +208,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
                 require(result == untouched, "an edge column written", x);
                 continue;
             }
+            require(result == filterCell(filter, imgdata, x, ypos), "row differs from the plain cell", x);
+            if (formula)
+                require(result == referenceCell(imgdata, *formula, x, ypos), "cell differs from the formula", x);
             // What plotpix draws: the result clamped to 0..65535, through the rule.
             const std::int32_t clamped = result < 0 ? 0 : result > 65535 ? 65535 : result;
             checkLevel(clamped, darkval, brightval, boosts, cache);
             require(cache.level(clamped) == valueToLevel(clamped, darkval, brightval, boosts).level, "clamped cache level", x);
         }
-        // The inlined form the filter pass runs gives the same cells.
-        const std::vector<std::int32_t> row(filtdata.row(ypos), filtdata.row(ypos) + gridWidth);
-        require(filterRowOfMode(static_cast<FilterMode>(mode), imgdata, filtdata, ypos, [](int, int) {}), "no inlined filter for mode", mode);
-        require(std::equal(row.begin(), row.end(), filtdata.row(ypos)), "inlined filter differs", mode);
     }
-    require(rowFilterFor(FilterMode::None) == nullptr, "a filter for no mode", 0);
+    require(!filterRow(FilterMode::None, imgdata, filtdata, ypos), "a filter for no mode", 0);
     return 0;
 }

@@ -1,8 +1,9 @@
 // The image loader fed any bytes in any block split, over a grid already holding an image:
 // every stored value is finite, cells the file does not reach keep their value, the crop
-// flag and the progress reports agree with the rows and fields seen, and the grid is the
-// one a plain character-by-character reading of the same bytes gives, its numbers read by
-// the plain reference grammar rather than parsenum, so a fault both share shows too.
+// flag, the progress reports and the filled block agree with the rows and fields read,
+// reading stops only once nothing can change, and the grid is the one a plain
+// character-by-character reading of the same bytes gives, its numbers read by the plain
+// reference grammar rather than parsenum, so a fault both share shows too.
 // CRESCENT_LOADER_PATH picks the loader's path to fuzz (fuzz/run.sh runs each).
 
 #include "../tests/support/referenceloader.h"
@@ -78,19 +79,27 @@ std::vector<std::size_t> blockSizes(const std::uint8_t* data, std::size_t size)
     return sizes;
 }
 
-// Every cell, against the reading and the earlier image. Left out of the coverage hooks: the
-// fuzzer learns nothing from these comparisons and they would slow it tenfold.
-[[clang::no_sanitize("coverage")]] void checkGrid(const ImageGrid& grid, const reference::Loading& plainReading)
+// Every cell, against the reading and the earlier image, and the block the stored cells lie
+// in. Left out of the coverage hooks: the fuzzer learns nothing from these comparisons and
+// they would slow it tenfold.
+[[clang::no_sanitize("coverage")]] void checkGrid(const ImageGrid& grid, const reference::Loading& plainReading,
+                                                  ImageExtent filled)
 {
     const ImageGrid& earlier = earlierImage();
+    int columns = 0, rows = 0;
     for (int y = 0; y < gridHeight; ++y)
         for (int x = 0; x < gridWidth; ++x) {
             const double value = grid.at(x, y);
             require(std::isfinite(value), "a stored value is not finite", x, y);
-            if (!plainReading.written[std::size_t(y) * gridWidth + std::size_t(x)])
+            if (plainReading.written[std::size_t(y) * gridWidth + std::size_t(x)]) {
+                columns = std::max(columns, x + 1);
+                rows = std::max(rows, y + 1);
+            } else {
                 require(sameBits(value, earlier.at(x, y)), "a cell the file does not reach changed", x, y);
+            }
             require(sameBits(value, plainReading.grid.at(x, y)), "differs from the character-by-character reading", x, y);
         }
+    require(filled.columns == columns && filled.rows == rows, "the filled block differs from the cells stored");
 }
 
 }  // namespace
@@ -114,20 +123,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageLoader loader(*grid, progress);
     reference::Loading plainReading(earlierImage());
 
+    // The blocks are fed on after the loader is done: it must take none of them, and what it
+    // left must change neither the reading's grid nor its crop flag. Until then the progress
+    // is where the reading of the same bytes stands.
     std::size_t offset = 0;
+    bool done = false;
     for (const std::size_t length : blockSizes(data, size)) {
         const std::string_view block = bytes.substr(offset, length);
-        loader.read(block);
-        plainReading.read(block);
+        const std::size_t taken = loader.read(block);
+        require(taken == length || loader.done(), "a block left part-read while not done");
+        require(!done || taken == 0, "read on after it was done");
+        plainReading.read(block.substr(0, taken));
         offset += length;
         const Position reported = progress.reports.back();
-        require(reported.xpos == plainReading.at.xpos && reported.ypos == plainReading.at.ypos,
+        require(done || (reported.xpos == std::min<std::int64_t>(plainReading.at.xpos, gridWidth) &&
+                         reported.ypos == plainReading.at.ypos),
                 "progress differs from the fields and rows read", reported.xpos, reported.ypos);
+        if (loader.done() && !done) {
+            require(plainReading.cropped && plainReading.at.ypos > lastRow, "done before the crop was settled");
+            done = true;
+        }
+        plainReading.read(block.substr(taken));
     }
 
     require(loader.cropped() == plainReading.cropped, "crop flag differs from the fields seen");
     if (loader.cropped())
         require(plainReading.mostFields > gridWidth || plainReading.rowsReached > gridHeight, "cropped within the grid");
-    checkGrid(*grid, plainReading);
+    checkGrid(*grid, plainReading, loader.filled());
     return 0;
 }

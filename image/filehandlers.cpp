@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -21,10 +20,6 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,62 +58,6 @@ public:
 private:
     PictureSurface& rowStrip_;
     PictureSurface& imageStrip_;
-    std::int64_t fieldsInRow_ = 0;
-    std::int64_t rows_ = 0;
-};
-
-// The tabs among the bytes, sixteen at a time where the CPU compares that many at once.
-std::int64_t tabsIn(std::string_view bytes)
-{
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    std::int64_t count = 0;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi8('\t');
-    while (end - at >= 16) {
-        // Each byte lane counts up to 255 of its tabs before the lanes are summed.
-        __m128i counts = _mm_setzero_si128();
-        for (int run = 0; run < 255 && end - at >= 16; ++run, at += 16)
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), tab));
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-#endif
-    for (; at < end; ++at)
-        count += *at == '\t';
-    return count;
-}
-
-// The block of the grid a file fills, from its separators: a tab or a carriage return
-// stores the field it ends, a carriage return ends the row too. The fields after the last
-// carriage return make a row when a tab stored one of them.
-class FilledBlock {
-public:
-    void read(std::string_view bytes)
-    {
-        for (;;) {
-            const std::size_t rowEnd = bytes.find('\r');
-            const std::string_view part = bytes.substr(0, rowEnd);
-            fieldsInRow_ += tabsIn(part);
-            if (rowEnd == std::string_view::npos)
-                return;
-            widestRow_ = std::max(widestRow_, fieldsInRow_ + 1);
-            fieldsInRow_ = 0;
-            ++rows_;
-            bytes.remove_prefix(rowEnd + 1);
-        }
-    }
-
-    ImageExtent extent() const
-    {
-        const std::int64_t columns = std::max(widestRow_, fieldsInRow_);
-        const std::int64_t rows = rows_ + (fieldsInRow_ > 0 ? 1 : 0);
-        return {static_cast<int>(std::min<std::int64_t>(columns, gridWidth)),
-                static_cast<int>(std::min<std::int64_t>(rows, gridHeight))};
-    }
-
-private:
-    std::int64_t widestRow_ = 0;
     std::int64_t fieldsInRow_ = 0;
     std::int64_t rows_ = 0;
 };
@@ -228,7 +167,6 @@ void FileHandlers::onLoadbuttonClick()
     status_.show(QStringLiteral("LOADING"));
     StripProgress progress(*ui.LSTopbar, *ui.LSBotbar);
     ImageLoader loader(imgdata_, progress);
-    FilledBlock filled;
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     bool sawLineFeed = false, sawCarriageReturn = false;
@@ -242,9 +180,10 @@ void FileHandlers::onLoadbuttonClick()
         sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
         loader.read(bytes);
-        filled.read(bytes);
+        if (loader.done())
+            break;  // the rest of the file can change nothing
     }
-    extent_ = filled.extent();
+    extent_ = loader.filled();
     progress.show();
     closingStep();
     if (readFailed) {

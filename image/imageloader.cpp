@@ -1,6 +1,7 @@
 #include "image/imageloader.h"
 
 #include "core/numbers.h"
+#include "image/simdfields.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-// Fields of one width take a byte shuffle, where the CPU has one; the build assumes none.
-#define CRESCENT_EVEN_FIELDS_SSSE3 1
-#include <tmmintrin.h>
-#endif
 
 namespace crescent {
 namespace {
@@ -62,32 +54,14 @@ std::uint64_t wholeNumber(const char* at, std::size_t n)
     return eightDigits(load64(at) - zeroCharacters) * powersOfTen[n - 8] + fewDigits(at + 8, n - 8);
 }
 
-struct ChunkMarks {
-    std::uint64_t nonDigits = 0;  // one bit a byte, the first byte in the lowest bit
-    std::uint64_t tabs = 0;
-};
-
 template <ImageLoader::Path path>
 ChunkMarks marksOf(const char* at)
 {
-    ChunkMarks marks;
 #if defined(__SSE2__)
-    if constexpr (path != ImageLoader::Path::Scalar) {
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8(9);
-        const __m128i tab = _mm_set1_epi8('\t');
-        std::uint64_t digits = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-            const __m128i values = _mm_sub_epi8(bytes, zero);
-            const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, nine), values);
-            digits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * part);
-            marks.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)))) << (16 * part);
-        }
-        marks.nonDigits = ~digits;
-        return marks;
-    }
+    if constexpr (path != ImageLoader::Path::Scalar)
+        return chunkMarksSse2(at);
 #endif
+    ChunkMarks marks;
     for (int i = 0; i < 64; ++i) {
         marks.nonDigits |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i] - '0') > 9) << i;
         marks.tabs |= static_cast<std::uint64_t>(at[i] == '\t') << i;
@@ -111,19 +85,8 @@ void storeNumbers(const std::uint64_t* words, std::size_t count, double* cells)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if constexpr (path != ImageLoader::Path::Scalar) {
-        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-        const __m128i ten = _mm_set1_epi16(10);
-        const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
-        const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
-        for (; i + 2 <= count; i += 2) {
-            const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-            const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, lowBytes), ten), _mm_srli_epi16(digits, 8));
-            const __m128i quads = _mm_madd_epi16(pairs, hundredAndOne);
-            const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads, quads), tenThousandAndOne);
-            _mm_storeu_pd(cells + i, _mm_cvtepi32_pd(numbers));
-        }
-    }
+    if constexpr (path != ImageLoader::Path::Scalar)
+        i = storeNumbersSse2(words, count, cells);
 #endif
     for (; i < count; ++i)
         cells[i] = static_cast<double>(eightDigits(words[i]));
@@ -172,291 +135,6 @@ const char* readPlainDecimal(const char* at, const char* end, double& value)
     return p;
 }
 
-#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
-
-// For fields of `width` (1..7) digits and a tab, two fields to a 16-byte load: each one's
-// digit values moved into an 8-byte lane behind leading zeros, as digitWord leaves them.
-constexpr auto evenFieldShuffles = [] {
-    std::array<std::array<char, 16>, 8> masks{};
-    for (int width = 1; width < 8; ++width)
-        for (int lane = 0; lane < 2; ++lane)
-            for (int j = 0; j < 8; ++j)
-                masks[width][8 * lane + j] = static_cast<char>(j < 8 - width ? 0x80 : lane * (width + 1) + j - (8 - width));
-    return masks;
-}();
-
-// The bytes of a 16-byte load that are digits and that are tabs, one bit a byte.
-struct ByteMarks {
-    unsigned digits;
-    unsigned tabs;
-};
-
-__attribute__((target("ssse3"))) inline ByteMarks byteMarksSsse3(__m128i bytes, __m128i values)
-{
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-    return {static_cast<unsigned>(_mm_movemask_epi8(digit)),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))))};
-}
-
-// Two lanes of eight digit values, the first in the lowest byte, as the numbers they spell.
-__attribute__((target("ssse3"))) inline __m128d twoNumbersSsse3(__m128i digits)
-{
-    const __m128i quads = _mm_madd_epi16(_mm_maddubs_epi16(digits, _mm_set1_epi16(1 << 8 | 10)), _mm_set1_epi32(1 << 16 | 100));
-    return _mm_cvtepi32_pd(_mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_set1_epi32(1 << 16 | 10000)));
-}
-
-// Stores the fields from `at` that are `width` (1..7) digits and a tab, at most `most` of
-// them, into `cells`, and returns how many; reads 16 bytes from each field's start and
-// none at or past `limit`.
-__attribute__((target("ssse3"))) std::size_t storeEvenFieldsSsse3(const char* at, const char* limit, std::size_t width,
-                                                                  std::size_t most, double* cells)
-{
-    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(evenFieldShuffles[width].data()));
-    const unsigned fieldDigits = (1U << width) - 1, fieldTab = 1U << width;
-    const unsigned one = fieldDigits | fieldTab;                // the first field's bytes
-    const unsigned pairDigits = fieldDigits | fieldDigits << (width + 1);
-    const unsigned pairTabs = fieldTab | fieldTab << (width + 1);
-    const unsigned two = pairDigits | pairTabs;
-    const std::size_t step = width + 1;
-    std::size_t count = 0;
-    const __m128i zero = _mm_set1_epi8('0');
-    // Four fields at a time while they last, then two, then the one left.
-    for (; limit - at >= 16 + 2 * static_cast<std::ptrdiff_t>(step) && count + 4 <= most; at += 4 * step, count += 4) {
-        const __m128i bytes0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * step));
-        const __m128i values0 = _mm_sub_epi8(bytes0, zero), values1 = _mm_sub_epi8(bytes1, zero);
-        const ByteMarks marks0 = byteMarksSsse3(bytes0, values0), marks1 = byteMarksSsse3(bytes1, values1);
-        const unsigned matching = ((marks0.digits & marks1.digits) & pairDigits) | ((marks0.tabs & marks1.tabs) & pairTabs);
-        if (matching != two)
-            break;
-        const __m128i tenAndOne = _mm_set1_epi16(1 << 8 | 10), hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
-        const __m128i quads0 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values0, shuffle), tenAndOne), hundredAndOne);
-        const __m128i quads1 = _mm_madd_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(values1, shuffle), tenAndOne), hundredAndOne);
-        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads0, quads1), _mm_set1_epi32(1 << 16 | 10000));
-        _mm_storeu_pd(cells + count, _mm_cvtepi32_pd(numbers));
-        _mm_storeu_pd(cells + count + 2, _mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers)));
-    }
-    for (; limit - at >= 16 && count < most; at += 2 * step, count += 2) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i values = _mm_sub_epi8(bytes, zero);
-        const ByteMarks marks = byteMarksSsse3(bytes, values);
-        const unsigned matching = (marks.digits & pairDigits) | (marks.tabs & pairTabs);
-        const __m128d numbers = twoNumbersSsse3(_mm_shuffle_epi8(values, shuffle));
-        if (matching == two && count + 2 <= most) {
-            _mm_storeu_pd(cells + count, numbers);
-            continue;
-        }
-        if ((matching & one) == one) {
-            _mm_store_sd(cells + count, numbers);
-            ++count;
-        }
-        return count;
-    }
-    return count;
-}
-
-// A field as a decimal file writes every field of a run alike: an optional sign, 1..8 digits
-// with a point at the same place among them, maybe the same exponent, and its tab, in at
-// most 16 bytes, its value one exact scaling of its digits.
-struct FieldShape {
-    std::size_t step = 0;      // bytes of the field and its tab
-    unsigned digitBytes = 0;   // the bytes that are its digits, one bit a byte
-    unsigned fixedBytes = 0;   // the bytes that must be as in `bytes`: sign, point, exponent, tab
-    std::array<char, 16> bytes{};
-    int digitCount = 0;
-    int power = 0;             // the value is the digits x 10^power
-    bool negative = false;
-};
-
-// The shape of the field at `at` (16 bytes readable), if it has one.
-bool shapeOf(const char* at, FieldShape& shape)
-{
-    constexpr std::size_t most = 16;
-    std::size_t i = 0;
-    if (at[0] == '-' || at[0] == '+') {
-        shape.negative = at[0] == '-';
-        shape.fixedBytes |= 1;
-        i = 1;
-    }
-    int fraction = 0;
-    for (; i < most && isDigit(at[i]); ++i, ++shape.digitCount)
-        shape.digitBytes |= 1U << i;
-    if (i + 1 < most && at[i] == '.' && isDigit(at[i + 1])) {
-        shape.fixedBytes |= 1U << i;
-        for (++i; i < most && isDigit(at[i]); ++i, ++shape.digitCount, ++fraction)
-            shape.digitBytes |= 1U << i;
-    }
-    if (shape.digitCount == 0 || shape.digitCount > 8)
-        return false;
-    int exponent = 0;
-    if (i < most && isExponentMark(at[i])) {
-        shape.fixedBytes |= 1U << i++;
-        const bool negativeExponent = i < most && at[i] == '-';
-        if (i < most && (at[i] == '-' || at[i] == '+'))
-            shape.fixedBytes |= 1U << i++;
-        int exponentDigits = 0;
-        for (; i < most && isDigit(at[i]) && exponentDigits <= 3; ++i, ++exponentDigits) {
-            shape.fixedBytes |= 1U << i;
-            exponent = exponent * 10 + (at[i] - '0');
-        }
-        if (exponentDigits == 0 || exponentDigits > 3)
-            return false;
-        exponent = negativeExponent ? -exponent : exponent;
-    }
-    shape.power = exponent - fraction;
-    if (i >= most || at[i] != '\t' || shape.power < -largestExactPower || shape.power > largestExactPower)
-        return false;
-    shape.fixedBytes |= 1U << i;
-    shape.step = i + 1;
-    std::memcpy(shape.bytes.data(), at, shape.step);
-    return true;
-}
-
-// The shuffle that moves the digits of a field starting `offset` bytes into a 16-byte load
-// into lane `lane`, behind leading zeros, as digitWord leaves them; other lanes stay as `into`.
-void gatherDigits(const FieldShape& shape, std::size_t offset, int lane, std::array<char, 16>& into)
-{
-    int slot = 8 - shape.digitCount;
-    for (int j = 0; j < 8; ++j)
-        into[std::size_t(8 * lane + j)] = static_cast<char>(0x80);
-    for (std::size_t i = 0; i < shape.step; ++i)
-        if (shape.digitBytes >> i & 1)
-            into[std::size_t(8 * lane + slot++)] = static_cast<char>(offset + i);
-}
-
-// What the bytes of a 16-byte load of `fields` (1 or 2) fields of one shape must be: each
-// byte less `base` at most `most`, unsigned: a digit where the shape has one (base '0',
-// most 9), the very byte where it has a sign, point, exponent or tab (most 0), anything
-// past the fields (most 255).
-struct ShapeCheck {
-    __m128i base;
-    __m128i most;
-};
-
-ShapeCheck shapeCheck(const FieldShape& shape, std::size_t fields)
-{
-    std::array<char, 16> base{}, most{};
-    most.fill(static_cast<char>(0xFF));
-    for (std::size_t field = 0; field < fields; ++field)
-        for (std::size_t i = 0; i < shape.step; ++i) {
-            const bool digit = shape.digitBytes >> i & 1;
-            base[field * shape.step + i] = digit ? '0' : shape.bytes[i];
-            most[field * shape.step + i] = digit ? 9 : 0;
-        }
-    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(base.data())),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(most.data()))};
-}
-
-// Stores the fields from `at` that have `shape`, at most `most` of them, into `cells`, and
-// returns how many; reads 16 bytes from each field's start and none at or past `limit`.
-// Fields of up to 8 bytes come two to a load, longer ones one to a load; `divide` and
-// `negative` are the shape's, fixed for the loop.
-template <bool twoPerLoad, bool divide, bool negative>
-__attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at, const char* limit,
-                                                                 const FieldShape& shape, std::size_t most,
-                                                                 double* cells)
-{
-    const std::size_t step = shape.step;
-    std::array<char, 16> shuffleBytes{};
-    gatherDigits(shape, 0, 0, shuffleBytes);
-    gatherDigits(shape, twoPerLoad ? step : 0, 1, shuffleBytes);
-    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffleBytes.data()));
-    const ShapeCheck check = shapeCheck(shape, twoPerLoad ? 2 : 1);
-    const __m128d scale = _mm_set1_pd(exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power]);
-    // A load's bytes less the check's base (digit values where the shape has digits), and
-    // which of them are as the shape wants them.
-    struct Load {
-        __m128i values;
-        __m128i fit;
-    };
-    const auto loadAt = [&](const char* from) __attribute__((target("ssse3"))) {
-        const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), check.base);
-        return Load{values, _mm_cmpeq_epi8(_mm_min_epu8(values, check.most), values)};
-    };
-    const auto digitsOf = [&](const Load& load) __attribute__((target("ssse3"))) {
-        return _mm_shuffle_epi8(load.values, shuffle);
-    };
-    const auto fitting = [](__m128i fit) __attribute__((target("ssse3"))) {
-        return static_cast<unsigned>(_mm_movemask_epi8(fit));
-    };
-    // The sign goes on last, from +0, so "-0" gives 0.
-    const auto scaled = [&](__m128d numbers) __attribute__((target("ssse3"))) {
-        numbers = divide ? _mm_div_pd(numbers, scale) : _mm_mul_pd(numbers, scale);
-        return negative ? _mm_sub_pd(_mm_setzero_pd(), numbers) : numbers;
-    };
-    constexpr unsigned allFit = 0xFFFF;
-    const unsigned firstFits = (1U << step) - 1;
-    // What two fields read past their start.
-    const auto pairReach = static_cast<std::ptrdiff_t>(twoPerLoad ? 16 : step + 16);
-    std::size_t count = 0;
-    // Four fields at a time while they last, then two, then the one left.
-    for (; count + 4 <= most && limit - at >= static_cast<std::ptrdiff_t>(2 * step) + pairReach; at += 4 * step, count += 4) {
-        __m128i fit, digits0, digits1;
-        if constexpr (twoPerLoad) {
-            const Load load0 = loadAt(at), load1 = loadAt(at + 2 * step);
-            fit = _mm_and_si128(load0.fit, load1.fit);
-            digits0 = digitsOf(load0);
-            digits1 = digitsOf(load1);
-        } else {
-            const Load load0 = loadAt(at), load1 = loadAt(at + step), load2 = loadAt(at + 2 * step),
-                       load3 = loadAt(at + 3 * step);
-            fit = _mm_and_si128(_mm_and_si128(load0.fit, load1.fit), _mm_and_si128(load2.fit, load3.fit));
-            digits0 = _mm_unpacklo_epi64(digitsOf(load0), digitsOf(load1));
-            digits1 = _mm_unpacklo_epi64(digitsOf(load2), digitsOf(load3));
-        }
-        if (fitting(fit) != allFit)
-            break;
-        const __m128i tenAndOne = _mm_set1_epi16(1 << 8 | 10), hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
-        const __m128i quads0 = _mm_madd_epi16(_mm_maddubs_epi16(digits0, tenAndOne), hundredAndOne);
-        const __m128i quads1 = _mm_madd_epi16(_mm_maddubs_epi16(digits1, tenAndOne), hundredAndOne);
-        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(quads0, quads1), _mm_set1_epi32(1 << 16 | 10000));
-        _mm_storeu_pd(cells + count, scaled(_mm_cvtepi32_pd(numbers)));
-        _mm_storeu_pd(cells + count + 2, scaled(_mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers))));
-    }
-    for (; count < most && limit - at >= pairReach; at += 2 * step, count += 2) {
-        bool first, both;
-        __m128i digits;
-        if constexpr (twoPerLoad) {
-            const Load load = loadAt(at);
-            const unsigned fit = fitting(load.fit);
-            first = (fit & firstFits) == firstFits;
-            both = fit == allFit;
-            digits = digitsOf(load);
-        } else {
-            const Load load0 = loadAt(at), load1 = loadAt(at + step);
-            first = fitting(load0.fit) == allFit;
-            both = first && fitting(load1.fit) == allFit;
-            digits = _mm_unpacklo_epi64(digitsOf(load0), digitsOf(load1));
-        }
-        if (!first)
-            break;
-        const __m128d numbers = scaled(twoNumbersSsse3(digits));
-        if (both && count + 2 <= most) {
-            _mm_storeu_pd(cells + count, numbers);
-            continue;
-        }
-        _mm_store_sd(cells + count, numbers);
-        ++count;
-        break;
-    }
-    return count;
-}
-
-std::size_t storeShapedFieldsSsse3(const char* at, const char* limit, const FieldShape& shape, std::size_t most,
-                                   double* cells)
-{
-    using Run = std::size_t (*)(const char*, const char*, const FieldShape&, std::size_t, double*);
-    static constexpr Run runs[2][2][2] = {
-        {{storeShapedRunSsse3<false, false, false>, storeShapedRunSsse3<false, false, true>},
-         {storeShapedRunSsse3<false, true, false>, storeShapedRunSsse3<false, true, true>}},
-        {{storeShapedRunSsse3<true, false, false>, storeShapedRunSsse3<true, false, true>},
-         {storeShapedRunSsse3<true, true, false>, storeShapedRunSsse3<true, true, true>}}};
-    return runs[shape.step <= 8][shape.power < 0][shape.negative](at, limit, shape, most, cells);
-}
-
-bool hasSsse3() { return __builtin_cpu_supports("ssse3"); }
-#endif
-
 bool hasSse2()
 {
 #if defined(__SSE2__)
@@ -475,7 +153,7 @@ ImageLoader::Path pathLimit = ImageLoader::Path::Ssse3;
 ImageLoader::Path ImageLoader::path()
 {
     static const Path best = [] {
-#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+#if defined(CRESCENT_LOADER_SSSE3)
         return hasSsse3() ? Path::Ssse3 : hasSse2() ? Path::Sse2 : Path::Scalar;
 #else
         return hasSse2() ? Path::Sse2 : Path::Scalar;
@@ -507,23 +185,28 @@ const char* ImageLoader::pathName(Path path)
     return "";
 }
 
-void ImageLoader::read(std::string_view block)
+std::size_t ImageLoader::read(std::string_view block)
 {
     const char* at = block.data();
     const char* const end = at + block.size();
-    while (at < end) {
+    while (at < end && !done_) {
+        if (outsideGrid()) {
+            at = readOutside(at, end);
+            continue;
+        }
         if (atFieldStart_) {
             switch (path_) {
             case Path::Scalar: at = readCommonFields<Path::Scalar>(at, end); break;
             case Path::Sse2: at = readCommonFields<Path::Sse2>(at, end); break;
             case Path::Ssse3: at = readCommonFields<Path::Ssse3>(at, end); break;
             }
-            if (at == end)
-                break;
+            if (at == end || outsideGrid())
+                continue;
         }
         const char c = *at++;
+        ++bytesReadSlowly_;
         if (c == '\t' || c == '\r') {
-            store(field_.value(), field_.blank());
+            grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = field_.value();
             field_.clear();
             separator(c);
         } else {
@@ -531,7 +214,57 @@ void ImageLoader::read(std::string_view block)
             atFieldStart_ = false;
         }
     }
-    progress_.reached(xpos_, ypos_);
+    done_ = done_ || (cropped_ && ypos_ > lastRow);
+    progress_.reached(std::min<std::int64_t>(xpos_, gridWidth), ypos_);
+    return static_cast<std::size_t>(at - block.data());
+}
+
+const char* ImageLoader::readOutside(const char* at, const char* end)
+{
+    while (at < end) {
+        if (cropped_) {
+            if (ypos_ > lastRow) {
+                done_ = true;
+                return at;
+            }
+            // The rest of an image row: only its end matters. Its fields are not counted:
+            // xpos need only stay past the last column.
+            const void* rowEnd = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+            if (rowEnd == nullptr)
+                return end;
+            separator('\r');
+            return static_cast<const char*>(rowEnd) + 1;
+        }
+        if (ypos_ > lastRow && !fieldHasValue_) {
+            // Past the last row, before any value: blanks and separators, counted for the
+            // progress only, up to the first byte that may start a value.
+            std::int64_t x = xpos_, y = ypos_;
+            for (; at < end; ++at) {
+                const char c = *at;
+                if (c != '\t' && c != '\r' && c != ' ' && c != '\n')
+                    break;
+                // Without branches: blanks come in any mix, which no branch predicts.
+                const bool rowEnd = c == '\r';
+                x = rowEnd ? 0 : x + (c == '\t');
+                y += rowEnd;
+            }
+            xpos_ = x;
+            ypos_ = y;
+            if (at == end)
+                return at;
+        }
+        const char c = *at++;
+        if (c == '\t' || c == '\r') {
+            cropped_ = fieldHasValue_;
+            fieldHasValue_ = false;
+            separator(c);
+            if (!outsideGrid())
+                return at;
+        } else if (c != ' ' && c != '\n') {
+            fieldHasValue_ = true;  // the number reader ignores only blanks and line feeds
+        }
+    }
+    return at;
 }
 
 template <ImageLoader::Path path>
@@ -560,7 +293,7 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
             std::size_t count = 0, lengthsLess1 = 0;
             const int first = std::countr_zero(marks.tabs | 1ULL << 63);
             const auto width = static_cast<std::size_t>(scan + first - field);
-#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+#if defined(CRESCENT_LOADER_SSSE3)
             if constexpr (path == Path::Ssse3) {
                 if (width - 1 < 7 && marks.tabs == everyNth[width] << first && x < gridWidth) {
                     // Fields of this width, as long as they go on: past this chunk, mostly to the row's end.
@@ -594,19 +327,19 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 continue;
             }
         }
-#if defined(CRESCENT_EVEN_FIELDS_SSSE3)
+#if defined(CRESCENT_LOADER_SSSE3)
         if constexpr (path == Path::Ssse3) {
-            FieldShape shape;
-            if (!digitsAndTabs && row != nullptr && x < gridWidth && shapeOf(field, shape)) {
-                // Decimal fields written alike, as long as they go on.
-                const std::size_t fields =
-                    storeShapedFieldsSsse3(field, end, shape, static_cast<std::size_t>(gridWidth - x), row + x);
-                if (fields > 0) {
-                    x += static_cast<std::int64_t>(fields);
-                    field += fields * shape.step;
-                    nextScan = field;
-                    continue;
-                }
+            // Decimal fields written alike, as long as they go on.
+            std::size_t step = 0;
+            const std::size_t fields =
+                !digitsAndTabs && row != nullptr && x < gridWidth
+                    ? storeShapedFieldsSsse3(field, end, static_cast<std::size_t>(gridWidth - x), row + x, step)
+                    : 0;
+            if (fields > 0) {
+                x += static_cast<std::int64_t>(fields);
+                field += fields * step;
+                nextScan = field;
+                continue;
             }
         }
 #endif
@@ -633,6 +366,7 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
                 if (*separator == '\t') {
                     ++x;
                 } else {
+                    widestRow_ = std::max(widestRow_, x + 1);
                     x = 0;
                     ++ypos_;
                     row = ypos_ <= lastRow ? grid_.row(static_cast<int>(ypos_)) : nullptr;
@@ -654,23 +388,25 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
     return field;
 }
 
-void ImageLoader::store(double value, bool blank)
-{
-    if (xpos_ <= lastColumn && ypos_ <= lastRow)
-        grid_.at(static_cast<int>(xpos_), static_cast<int>(ypos_)) = value;
-    else if (!blank)
-        cropped_ = true;
-}
-
 void ImageLoader::separator(char c)
 {
     atFieldStart_ = true;
     if (c == '\t') {
         ++xpos_;
-    } else {
-        xpos_ = 0;
-        ++ypos_;
+        return;
     }
+    if (ypos_ <= lastRow)
+        widestRow_ = std::max(widestRow_, std::min<std::int64_t>(xpos_ + 1, gridWidth));
+    xpos_ = 0;
+    ++ypos_;
+}
+
+ImageExtent ImageLoader::filled() const
+{
+    // A row the file has not ended holds the fields its tabs stored.
+    const std::int64_t lastRowFields = ypos_ <= lastRow ? std::min<std::int64_t>(xpos_, gridWidth) : 0;
+    return {static_cast<int>(std::max(widestRow_, lastRowFields)),
+            static_cast<int>(std::min<std::int64_t>(ypos_ + (lastRowFields > 0 ? 1 : 0), gridHeight))};
 }
 
 }  // namespace crescent

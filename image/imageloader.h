@@ -3,8 +3,11 @@
 // carriage return ends a field and the row, every other character (a line feed too) is
 // part of the next field; a field becomes its parsenum value when its separator arrives,
 // and what follows the last separator is dropped. The file may come in blocks of any
-// size; the grid is not cleared first.
+// size; the grid is not cleared first. Past the grid only row ends and whether a field
+// holds more than blanks matter, so those bytes are only scanned, and once every row is
+// ended and a value found beyond them the rest of the file can change nothing.
 
+#include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/numberreader.h"
 
@@ -17,7 +20,8 @@ namespace crescent {
 class ImageLoader {
 public:
     // Told after each block where the next field goes: the fields stored in the current
-    // row so far are columns 0 .. xpos - 1, the rows ended so far 0 .. ypos - 1.
+    // row so far are columns 0 .. xpos - 1 (xpos at most gridWidth), the rows ended so far
+    // 0 .. ypos - 1.
     class Progress {
     public:
         virtual ~Progress() = default;
@@ -37,14 +41,27 @@ public:
 
     ImageLoader(ImageGrid& grid, Progress& progress) : grid_(grid), progress_(progress) {}
 
-    void read(std::string_view block);
+    // Reads the block's bytes and returns how many it took: all of them, unless the load
+    // became done part way.
+    std::size_t read(std::string_view block);
 
     // A value (a field with more than blanks) fell beyond column 374 or row 241 and was
     // ignored: there is no cell for it.
     bool cropped() const { return cropped_; }
+    // The block of the grid the fields stored so far lie in: the rows reached by the most
+    // fields a row stored.
+    ImageExtent filled() const;
+    // Every row of the grid is ended and the file is cropped: no later byte can change the
+    // grid or the crop, so reading can stop.
+    bool done() const { return done_; }
+    // For the tests: the bytes read one at a time through the number reader, the slow path.
+    std::int64_t bytesReadSlowly() const { return bytesReadSlowly_; }
 
 private:
-    void store(double value, bool blank);
+    bool outsideGrid() const { return xpos_ > lastColumn || ypos_ > lastRow; }
+    // Reads on from `at` while the fields have no cell, and returns where it stopped: at the
+    // start of a row inside the grid, at `end`, or where the load became done.
+    const char* readOutside(const char* at, const char* end);
     void separator(char c);  // moves on after the field it ends is stored
     // Stores the common fields from `at`, which starts a field, and returns where the
     // first field they cannot take starts: an uncommon one, or one too near `end`.
@@ -57,8 +74,12 @@ private:
     NumberReader field_;
     std::int64_t xpos_ = 0;
     std::int64_t ypos_ = 0;
+    std::int64_t widestRow_ = 0;  // the most fields a row of the grid stored, up to gridWidth
     bool cropped_ = false;
+    bool done_ = false;
     bool atFieldStart_ = true;  // no character of the current field read yet
+    bool fieldHasValue_ = false;  // outside the grid: the current field holds more than blanks
+    std::int64_t bytesReadSlowly_ = 0;
 };
 
 }  // namespace crescent

@@ -1,5 +1,6 @@
 #include "print/picturesavehandlers.h"
 
+#include "display/colourschemes.h"
 #include "ui/closingstep.h"
 #include "ui/filenames.h"
 #include "ui/picturesurface.h"
@@ -44,9 +45,10 @@ void PictureSaveHandlers::noteLoaded(const QString& name)
 
 QString PictureSaveHandlers::schemeCaption() const
 {
-    for (const QRadioButton* button : ui.schemes)
-        if (button->isChecked())
-            return button == ui.Contour ? button->text() + QLatin1Char(' ') + ui.numlevels->text() : button->text();
+    for (std::size_t scheme = 0; scheme < ui.schemes.size(); ++scheme)
+        if (const QRadioButton* button = ui.schemes[scheme]; button->isChecked())
+            return colourSchemes()[scheme].readsNumlevels ? button->text() + QLatin1Char(' ') + ui.numlevels->text()
+                                                          : button->text();
     return QString();
 }
 

@@ -7,8 +7,9 @@
 #include "print/picturesave.h"
 
 #include <QImage>
-#include <QList>
 #include <QObject>
+
+#include <vector>
 
 class PictureSurface;
 class QLineEdit;
@@ -21,8 +22,7 @@ namespace crescent {
 struct PictureSaveControls {
     PictureSurface* Picture1;
     QPushButton* PrintButton;  // its lock (the filter preview) locks saving too
-    QList<QRadioButton*> schemes;
-    QRadioButton* Contour;
+    std::vector<QRadioButton*> schemes;  // one per row of colourSchemes(), in its order
     QLineEdit* numlevels;
 };
 

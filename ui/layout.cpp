@@ -4,6 +4,7 @@
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "ui/shape.h"
+#include "ui/surfaceaccessible.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -173,6 +174,7 @@ QFont fontFor(Font font)
 
 void build(std::span<const Control> controls, QWidget* parent)
 {
+    installSurfaceAccessibility();
     for (const Control& c : controls) {
         QWidget* widget = create(c, parent);
         widget->setObjectName(QString::fromUtf8(c.name));
@@ -201,6 +203,12 @@ void build(std::span<const Control> controls, QWidget* parent)
             widget->setCursor(Qt::ArrowCursor);  // a control's own pointer, not the window's
         widget->setEnabled(c.settings.enabled);
         widget->setVisible(c.settings.visible);
+        if (*c.access.name)
+            widget->setAccessibleName(QString::fromUtf8(c.access.name));
+        if (*c.access.description)
+            widget->setAccessibleDescription(QString::fromUtf8(c.access.description));
+        if (auto* surface = qobject_cast<PictureSurface*>(widget); surface && c.access.role != QAccessible::NoRole)
+            surface->setAccessibleRole(c.access.role);
     }
 }
 

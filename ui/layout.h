@@ -2,6 +2,7 @@
 // A window layout as data: one row per control, in twips (15 twips make one pixel),
 // read against the design tables of the windows.
 
+#include <QAccessible>
 #include <QColor>
 #include <QWidget>
 
@@ -32,6 +33,13 @@ struct Settings {
     bool crossHair = false;  // mouse pointer
 };
 
+// What a screen reader says for a control, beside its caption.
+struct Access {
+    const char* name = "";         // empty: the caption says it
+    const char* description = "";  // empty: none, or one its handler gives (a tooltip, a registry row's)
+    QAccessible::Role role = QAccessible::NoRole;  // picture areas only; NoRole keeps the widget's own
+};
+
 struct Control {
     const char* name;
     Kind kind;
@@ -43,12 +51,13 @@ struct Control {
     int tab;  // place in the focus order, from 0; none for shapes
     Preview preview;
     Settings settings = {};
+    Access access = {};
 };
 
 constexpr int toPixels(int twips) { return (twips + 7) / 15; }
 
 // Creates the controls of a table on `parent`, in table order (later rows lie in front),
-// each named after its row.
+// each named after its row and with its row's accessible name, description and role.
 void build(std::span<const Control> controls, QWidget* parent);
 
 QFont fontFor(Font font);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr double twipsPerPixel = 15;
@@ -37,6 +38,8 @@ void PictureSurface::adoptBacking()
 {
     width_ = backing_.width();
     height_ = backing_.height();
+    pixels_ = backing_.bits();
+    bytesPerLine_ = backing_.bytesPerLine();
 }
 
 void PictureSurface::setScale(double left, double top, double width, double height)
@@ -264,7 +267,7 @@ void PictureSurface::resizeEvent(QResizeEvent*)
         QImage grown(inside, QImage::Format_RGB32);
         grown.fill(backColor_);
         QPainter(&grown).drawImage(0, 0, backing_);
-        backing_ = grown;
+        backing_ = std::move(grown);
         if (!fine_.isNull()) {
             QImage grownFine((QSizeF(inside) * fine_.devicePixelRatio()).toSize(), QImage::Format_RGB32);
             grownFine.setDevicePixelRatio(fine_.devicePixelRatio());

@@ -150,9 +150,9 @@ private:
             update();
         }
     }
-    // The backing is never shared (image() hands out copies), so this never copies it; the
-    // row is looked up on every call rather than kept, as the backing is replaced on resize.
-    QRgb* pixelsOfRow(int row) { return reinterpret_cast<QRgb*>(backing_.scanLine(row)); }
+    // The backing is never shared (image() hands out copies), so its pixels stay where
+    // adoptBacking found them until the backing is replaced.
+    QRgb* pixelsOfRow(int row) { return reinterpret_cast<QRgb*>(pixels_ + row * bytesPerLine_); }
     void fillSquare(double px, double py, QRgb colour);
     // Rows written pixel by pixel are carried to the device-resolution backing, enlarged,
     // before it is next drawn on or shown.
@@ -188,6 +188,8 @@ private:
     int firstRowToCarry_ = std::numeric_limits<int>::max(), lastRowToCarry_ = -1;
     bool sharpCells_ = false;
     int width_ = 1, height_ = 1;  // of the backing, kept here for the inline fast path
+    uchar* pixels_ = nullptr;     // the backing's first row
+    qsizetype bytesPerLine_ = 0;
     bool border_;
     bool updatePending_ = false;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;

@@ -17,17 +17,16 @@ public:
     void mark(double column) { markAt(column, pixelOf(column)); }
 
     // Whole columns from 0 up, as the loader marks them: their pixel columns are worked
-    // out once per strip. False once the mark lies right of the strip, where every later
-    // column lies too.
+    // out once per strip, as far as they are asked for. False once the mark lies right of
+    // the strip, where every later column lies too.
     bool markWhole(std::int64_t column)
     {
         if (column < 0 || column >= wholeColumns) {
             mark(static_cast<double>(column));
             return column < 0 || (column - strip_.scaleLeft()) * factor_ < strip_.insideSize().width();
         }
-        if (wholePixels_.empty())
-            for (int c = 0; c < wholeColumns; ++c)
-                wholePixels_.push_back(pixelOf(c));
+        while (wholePixels_.size() <= static_cast<std::size_t>(column))
+            wholePixels_.push_back(pixelOf(static_cast<double>(wholePixels_.size())));
         const int pixel = wholePixels_[static_cast<std::size_t>(column)];
         markAt(static_cast<double>(column), pixel);
         return pixel == INT_MIN || pixel < strip_.insideSize().width();

@@ -1,7 +1,6 @@
 #include "zoom/zoomdialog.h"
 
 #include "core/numbers.h"
-#include "ui/accessiblenames.h"
 #include "ui/layout.h"
 #include "zoom/magnification.h"
 #include "zoom/magnificationstore.h"
@@ -38,7 +37,6 @@ ZoomDialog::ZoomDialog(crescent::MagnificationStore& magnification)
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
-    applyAccessibleNames(*this);
     // Only the bar sets the magnification, so the box that shows it takes no typing. It
     // still takes the focus first: a read-only box can be selected and copied from, and
     // the focus order stays as laid out.

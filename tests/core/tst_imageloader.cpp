@@ -39,22 +39,47 @@ struct Loaded {
     ImageGrid grid;
     std::vector<Position> reports;
     bool cropped;
+    bool done;
+    std::size_t consumed;  // the bytes the loader took before it was done
+    std::int64_t bytesReadSlowly;
+    ImageExtent filled;
 };
 
+// Blocks as the Load click feeds them, up to the block in which the loader became done.
 Loaded load(std::string_view text, std::size_t blockSize, const ImageGrid& before)
 {
-    Loaded result{before, {}, false};
+    Loaded result{before, {}, false, false, 0, 0, {}};
     RecordedProgress progress;
     ImageLoader loader(result.grid, progress);
-    for (std::size_t at = 0; at < text.size(); at += blockSize) {
+    for (std::size_t at = 0; at < text.size() && !loader.done(); at += blockSize) {
         // Each block on its own, as a read buffer holds it: nothing past its end may be read.
         const std::string_view part = text.substr(at, blockSize);
         const std::vector<char> block(part.begin(), part.end());
-        loader.read(std::string_view(block.data(), block.size()));
+        result.consumed += loader.read(std::string_view(block.data(), block.size()));
     }
     result.reports = progress.reports;
     result.cropped = loader.cropped();
+    result.done = loader.done();
+    result.bytesReadSlowly = loader.bytesReadSlowly();
+    result.filled = loader.filled();
     return result;
+}
+
+// Where the loader says the next field goes: columns past the grid's are not counted.
+Position reported(Position at)
+{
+    return {std::min<std::int64_t>(at.xpos, gridWidth), at.ypos};
+}
+
+std::string fullImageText(std::string_view field)
+{
+    std::string row;
+    for (int x = 0; x < gridWidth; ++x)
+        row += std::string(field) + (x < lastColumn ? "\t" : "\r\n");
+    std::string image;
+    for (int y = 0; y < gridHeight; ++y)
+        image += row;
+    return image;
 }
 
 std::string randomText(std::mt19937& random, std::size_t length, std::string_view alphabet)
@@ -76,12 +101,21 @@ std::string patterned(std::mt19937& random, std::string_view pattern)
     return field;
 }
 
-// Every cell of what the loader made against the plain reading of the same text.
+// Every cell of what the loader made against the plain reading of the same text; where the
+// loader stopped early, the rest of the text must change nothing.
 void compareWithReference(std::string_view text, std::size_t blockSize)
 {
     reference::Loading expected(filledWith(3));
-    expected.read(text);
     const Loaded loaded = load(text, blockSize, filledWith(3));
+    expected.read(text.substr(0, loaded.consumed));
+    if (!text.empty()) {
+        QCOMPARE(loaded.reports.size(), (loaded.consumed + blockSize - 1) / blockSize);
+        QVERIFY(loaded.reports.back() == reported(expected.at));
+    }
+    if (loaded.consumed < text.size()) {
+        QVERIFY(loaded.done && expected.cropped && expected.at.ypos > lastRow);
+        expected.read(text.substr(loaded.consumed));
+    }
     for (int y = 0; y < gridHeight; ++y)
         for (int x = 0; x < gridWidth; ++x)
             if (!sameBits(loaded.grid.at(x, y), expected.grid.at(x, y)))
@@ -90,9 +124,8 @@ void compareWithReference(std::string_view text, std::size_t blockSize)
                                      .arg(y)
                                      .arg(loaded.grid.at(x, y), 0, 'g', 17)
                                      .arg(expected.grid.at(x, y), 0, 'g', 17)));
-    QCOMPARE(loaded.reports.size(), (text.size() + blockSize - 1) / blockSize);
-    QVERIFY(loaded.reports.back() == expected.at);
     QCOMPARE(loaded.cropped, expected.cropped);
+    QCOMPARE(std::make_pair(loaded.filled.columns, loaded.filled.rows), expected.filled());
 }
 
 struct Cell {
@@ -119,6 +152,10 @@ private slots:
     void pathInUse();
     void cropping_data();
     void cropping();
+    void readingStopsOnceNothingCanChange_data();
+    void readingStopsOnceNothingCanChange();
+    void fieldsPastTheLastColumnAreOnlyScanned_data();
+    void fieldsPastTheLastColumnAreOnlyScanned();
     void sampleRoundTrip();
 };
 
@@ -367,6 +404,65 @@ void tst_ImageLoader::cropping()
     const Loaded loaded = load(std::string_view(text.constData(), text.size()), 4096, ImageGrid());
     QTEST(loaded.cropped, "cropped");
     QCOMPARE(loaded.grid.at(lastColumn, 0), 1.0);  // what fits is loaded all the same
+}
+
+void tst_ImageLoader::readingStopsOnceNothingCanChange_data()
+{
+    QTest::addColumn<QByteArray>("read");    // what the loader must take
+    QTest::addColumn<QByteArray>("unread");  // what it must leave: it can change nothing
+    QTest::addColumn<bool>("cropped");
+    const QByteArray full = QByteArray::fromStdString(fullImageText("1"));
+    const QByteArray tail = QByteArray("2\t").repeated(1 << 19);
+    // The first value past the grid settles it once its separator arrives.
+    QTest::newRow("values after the image") << full + "9\t" << tail << true;
+    QTest::newRow("blank lines, then a value") << full + "\r\n \t\n\r\n\t x\r" << tail << true;
+    QTest::newRow("value ended by a row end") << full + "7\r" << "\n" + tail << true;
+    // Cropped by a long row: the last row's end settles it.
+    QByteArray wideFirstRow = full;
+    wideFirstRow.insert(wideFirstRow.indexOf('\r'), "\t5\t6");
+    wideFirstRow.chop(1);
+    QTest::newRow("a long row, then more rows") << wideFirstRow << tail << true;
+    // Nothing but blanks past the grid, or a value no separator ends: read to the end.
+    QTest::newRow("blank tail") << full + QByteArray("\t \r\n\n ").repeated(1 << 17) << QByteArray() << false;
+    QTest::newRow("value without a separator") << full + "\r\n" + QByteArray(1 << 18, '8') << QByteArray() << false;
+}
+
+void tst_ImageLoader::readingStopsOnceNothingCanChange()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, unread);
+    QFETCH(bool, cropped);
+    const QByteArray text = read + unread;
+    for (const std::size_t blockSize : {std::size_t(1) << 16, std::size_t(333)}) {
+        const Loaded loaded = load(std::string_view(text.constData(), text.size()), blockSize, ImageGrid());
+        QCOMPARE(loaded.consumed, std::size_t(read.size()));
+        QCOMPARE(loaded.done, !unread.isEmpty());
+        QCOMPARE(loaded.cropped, cropped);
+        QCOMPARE(loaded.grid.at(lastColumn, lastRow), 1.0);
+    }
+    compareWithReference(std::string_view(text.constData(), text.size()), 4096);
+}
+
+void tst_ImageLoader::fieldsPastTheLastColumnAreOnlyScanned_data()
+{
+    QTest::addColumn<QByteArray>("tail");  // after the 375 values of each row
+    QTest::newRow("junk") << QByteArray("\tabc 12.5e3\t&H1F").repeated(2000);
+    QTest::newRow("decimals") << QByteArray("\t-1234.5").repeated(2000);
+    QTest::newRow("blanks, then a value") << QByteArray("\t \n\t\t") + QByteArray("\t77").repeated(2000);
+}
+
+void tst_ImageLoader::fieldsPastTheLastColumnAreOnlyScanned()
+{
+    QFETCH(QByteArray, tail);
+    std::string text = fullImageText("123");
+    for (std::size_t rowEnd = text.find('\r'); rowEnd != std::string::npos; rowEnd = text.find('\r', rowEnd + tail.size() + 1))
+        text.insert(rowEnd, tail.toStdString());
+    const Loaded loaded = load(text, 1 << 16, ImageGrid());
+    // Only fields near a block's end go through the number reader, none of the long tails.
+    QVERIFY2(loaded.bytesReadSlowly < tail.size(), qPrintable(QString::number(loaded.bytesReadSlowly)));
+    QVERIFY(loaded.cropped);
+    QVERIFY(loaded.grid == filledWith(123));
+    compareWithReference(text, 1 << 16);
 }
 
 void tst_ImageLoader::sampleRoundTrip()

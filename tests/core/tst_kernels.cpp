@@ -1,12 +1,14 @@
-// The four filters on small patterns: values, rounding, borders, and the per-cell report.
+// The filters of the registry on small patterns: values, rounding, borders, the cells a
+// row writes, and the row-at-a-time path against the plain formula per cell.
 #include "filters/kernels.h"
 
 #include <QTest>
 
 #include <array>
-
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace crescent;
@@ -19,11 +21,10 @@ struct Run {
     std::unique_ptr<ImageGrid> imgdata = std::make_unique<ImageGrid>();
     std::unique_ptr<FilterGrid> filtdata = std::make_unique<FilterGrid>();
 
-    void filter(RowFilter kernel)
+    void filter(FilterMode mode)
     {
-        auto ignore = [](int, int) {};
         for (int y = firstFilterRow; y <= lastFilterRow; ++y)
-            kernel(*imgdata, *filtdata, y, ignore);
+            QVERIFY(filterRow(mode, *imgdata, *filtdata, y));
     }
     void place(int cx, int cy, const Block& block)
     {
@@ -33,12 +34,43 @@ struct Run {
     }
 };
 
+std::string nameOf(const Filter& filter) { return std::string(filter.control); }
+
 void addFilterRows()
 {
-    QTest::newRow("average") << FilterMode::Average;
-    QTest::newRow("blur") << FilterMode::Blur;
-    QTest::newRow("crispen") << FilterMode::Crispen;
-    QTest::newRow("sharpen") << FilterMode::Sharpen;
+    for (const Filter& filter : filterRegistry)
+        QTest::newRow(nameOf(filter).c_str()) << filter.mode;
+}
+
+// Values no image file gives but a grid may hold: halves, the int32 limits, the edge of
+// exact rounding by adding 2^52, infinities, NaN.
+const std::vector<double>& awkwardValues()
+{
+    static const std::vector<double> values = {
+        0.5, 1.5, 2.5, -0.5, -1.5, -2.5, -0.0, 0x1p-1074, 0.49999999999999994,
+        2147483646.5, 2147483647.0, 2147483647.4, 2147483647.5, 2147483648.0,
+        -2147483648.0, -2147483648.4, -2147483648.5, -2147483649.0,
+        0x1p52 - 0.5, 0x1p52 + 1, -0x1p52 - 1, 1e300, -1e300,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()};
+    return values;
+}
+
+// Images the row-at-a-time path is held to the plain formula on.
+enum class Fixture { Ramp, HalvesAndFractions, Awkward };
+
+void fill(ImageGrid& imgdata, Fixture fixture)
+{
+    const std::vector<double>& awkward = awkwardValues();
+    for (int y = 0; y <= lastRow; ++y)
+        for (int x = 0; x <= lastColumn; ++x) {
+            const int i = y * gridWidth + x;
+            switch (fixture) {
+            case Fixture::Ramp: imgdata.at(x, y) = (x * 97 + y * 211) % 65536; break;
+            case Fixture::HalvesAndFractions: imgdata.at(x, y) = (i % 7) * 0.5 - 1 + (i % 13) * 0.1; break;
+            case Fixture::Awkward: imgdata.at(x, y) = awkward[static_cast<std::size_t>(i * 7 + y) % awkward.size()]; break;
+            }
+        }
 }
 
 }  // namespace
@@ -46,13 +78,39 @@ void addFilterRows()
 class TestKernels : public QObject {
     Q_OBJECT
 private slots:
-    void modesNameTheFilters()
+    void registryNamesTheFilters_data()
     {
-        QVERIFY(rowFilterFor(FilterMode::Average) == &averagefilt);
-        QVERIFY(rowFilterFor(FilterMode::Blur) == &blurfilt);
-        QVERIFY(rowFilterFor(FilterMode::Crispen) == &crispenfilt);
-        QVERIFY(rowFilterFor(FilterMode::Sharpen) == &sharpenfilt);
-        QVERIFY(rowFilterFor(FilterMode::None) == nullptr);
+        QTest::addColumn<FilterMode>("filtmode");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<CellFormula>("cell");
+        QTest::newRow("average") << FilterMode::Average << "Average" << &averagefilt;
+        QTest::newRow("blur") << FilterMode::Blur << "Blur" << &blurfilt;
+        QTest::newRow("crispen") << FilterMode::Crispen << "Crispen" << &crispenfilt;
+        QTest::newRow("sharpen") << FilterMode::Sharpen << "Sharpen" << &sharpenfilt;
+    }
+    void registryNamesTheFilters()
+    {
+        QFETCH(FilterMode, filtmode);
+        QFETCH(QString, control);
+        QFETCH(CellFormula, cell);
+        const Filter* filter = filterOf(filtmode);
+        QVERIFY(filter);
+        QCOMPARE(filter->mode, filtmode);
+        QCOMPARE(QString::fromUtf8(filter->control.data(), filter->control.size()), control);
+        QCOMPARE(QString::fromUtf8(filter->caption.data(), filter->caption.size()), control);
+        QVERIFY(filter->cell == cell);
+    }
+
+    // The check box of row k chooses mode k + 1, and no mode has two rows.
+    void rowsAreInModeOrder()
+    {
+        QVERIFY(filterOf(FilterMode::None) == nullptr);
+        for (std::size_t k = 0; k < filterRegistry.size(); ++k) {
+            QCOMPARE(static_cast<std::size_t>(filterRegistry[k].mode), k + 1);
+            QVERIFY(filterOf(filterRegistry[k].mode) == &filterRegistry[k]);
+        }
+        Run run;
+        QVERIFY(!filterRow(FilterMode::None, *run.imgdata, *run.filtdata, 1));
     }
 
     void singleCellOfNinety_data()
@@ -69,14 +127,13 @@ private slots:
     void singleCellOfNinety()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(int, centre);
         QFETCH(int, edge);
         QFETCH(int, diagonal);
         Run run;
         run.imgdata->at(100, 50) = 90;
         const ImageGrid before = *run.imgdata;
-        run.filter(kernel);
+        run.filter(filtmode);
         QCOMPARE(run.filtdata->at(100, 50), centre);
         for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
             QCOMPARE(run.filtdata->at(100 + dx, 50 + dy), edge);
@@ -105,12 +162,11 @@ private slots:
     void roundsHalvesToEven()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(Block, block);
         QFETCH(int, expected);
         Run run;
         run.place(200, 120, block);
-        run.filter(kernel);
+        run.filter(filtmode);
         QCOMPARE(run.filtdata->at(200, 120), expected);
     }
 
@@ -119,17 +175,16 @@ private slots:
         QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<double>("value");
         for (double value : {0.0, 1.0, 1234.0, 65535.0})
-            for (auto [name, filtmode] : {std::pair{"average", FilterMode::Average}, {"blur", FilterMode::Blur}, {"crispen", FilterMode::Crispen}, {"sharpen", FilterMode::Sharpen}})
-                QTest::addRow("%s %g", name, value) << filtmode << value;
+            for (const Filter& filter : filterRegistry)
+                QTest::addRow("%s %g", nameOf(filter).c_str(), value) << filter.mode << value;
     }
     void uniformImageIsKept()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(double, value);
         Run run;
         run.imgdata->fill(value);
-        run.filter(kernel);
+        run.filter(filtmode);
         for (int y = firstFilterRow; y <= lastFilterRow; ++y)
             for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
                 if (run.filtdata->at(x, y) != static_cast<int>(value))
@@ -140,7 +195,7 @@ private slots:
     {
         Run run;
         run.imgdata->at(10, 10) = 65535;
-        run.filter(&sharpenfilt);
+        run.filter(FilterMode::Sharpen);
         QCOMPARE(run.filtdata->at(10, 10), 9 * 65535);  // the drawing step clamps it to 65535
     }
 
@@ -163,13 +218,12 @@ private slots:
     void absurdValuesSaturate()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
         QFETCH(double, value);
         QFETCH(int, expected);
         Run run;
         run.place(50, 50, Block{{{value, value, value}, {value, value, value}, {value, value, value}}});
         run.imgdata->at(50, 50) = value;
-        run.filter(kernel);
+        run.filter(filtmode);
         QCOMPARE(run.filtdata->at(50, 50), expected);
     }
 
@@ -181,13 +235,12 @@ private slots:
     void bordersAreNeverWritten()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
         Run run;
         for (int y = 0; y <= lastRow; ++y)
             for (int x = 0; x <= lastColumn; ++x)
                 run.imgdata->at(x, y) = (x * 7 + y * 13) % 500;
         run.filtdata->fill(-7);
-        run.filter(kernel);
+        run.filter(filtmode);
         for (int x = 0; x <= lastColumn; ++x) {
             QCOMPARE(run.filtdata->at(x, 0), -7);
             QCOMPARE(run.filtdata->at(x, lastRow), -7);
@@ -203,43 +256,69 @@ private slots:
                 corner[dy][dx] = run.imgdata->at(dx, dy);
         Run single;
         single.place(1, 1, corner);
-        single.filter(kernel);
+        single.filter(filtmode);
         QCOMPARE(run.filtdata->at(1, 1), single.filtdata->at(1, 1));
     }
 
-    void everyInteriorCellIsReportedOnceAfterStoring_data()
+    void rowWritesItsInteriorCellsOnly_data()
     {
         QTest::addColumn<FilterMode>("filtmode");
         addFilterRows();
     }
-    void everyInteriorCellIsReportedOnceAfterStoring()
+    void rowWritesItsInteriorCellsOnly()
     {
         QFETCH(FilterMode, filtmode);
-        const RowFilter kernel = rowFilterFor(filtmode);
+        constexpr std::int32_t untouched = std::numeric_limits<std::int32_t>::min() + 7;
+        for (int ypos : {firstFilterRow, 120, lastFilterRow}) {
+            Run run;
+            run.imgdata->at(30, ypos) = 90;
+            run.filtdata->fill(untouched);
+            QVERIFY(filterRow(filtmode, *run.imgdata, *run.filtdata, ypos));
+            for (int y = 0; y <= lastRow; ++y)
+                for (int x = 0; x <= lastColumn; ++x) {
+                    const bool written = y == ypos && x >= firstFilterColumn && x <= lastFilterColumn;
+                    if ((run.filtdata->at(x, y) != untouched) != written)
+                        QFAIL(qPrintable(QStringLiteral("row %1: cell %2,%3 written: %4").arg(ypos).arg(x).arg(y).arg(!written)));
+                }
+        }
+    }
+
+    // Each filter's row-at-a-time path gives every cell as the formula and the rounding
+    // applied to that one cell do.
+    void rowMatchesPlainCells_data()
+    {
+        QTest::addColumn<FilterMode>("filtmode");
+        QTest::addColumn<Fixture>("fixture");
+        for (const Filter& filter : filterRegistry)
+            for (auto [name, fixture] : {std::pair{"ramp", Fixture::Ramp}, {"halves and fractions", Fixture::HalvesAndFractions}, {"awkward values", Fixture::Awkward}})
+                QTest::addRow("%s, %s", nameOf(filter).c_str(), name) << filter.mode << fixture;
+    }
+    void rowMatchesPlainCells()
+    {
+        QFETCH(FilterMode, filtmode);
+        QFETCH(Fixture, fixture);
         Run run;
-        run.imgdata->at(30, 30) = 90;
-        run.filtdata->fill(-1);
-        std::vector<int> reports(static_cast<std::size_t>(gridWidth) * gridHeight, 0);
-        std::vector<std::int32_t> seen(reports.size(), 0);
-        int lastX = 0;
-        bool inOrder = true;
-        auto report = [&](int x, int y) {
-            const auto index = static_cast<std::size_t>(y) * gridWidth + static_cast<std::size_t>(x);
-            ++reports[index];
-            seen[index] = run.filtdata->at(x, y);
-            inOrder = inOrder && x == lastX + 1;
-            lastX = x == lastFilterColumn ? 0 : x;
-        };
+        fill(*run.imgdata, fixture);
+        run.filter(filtmode);
         for (int y = firstFilterRow; y <= lastFilterRow; ++y)
-            kernel(*run.imgdata, *run.filtdata, y, report);
-        QVERIFY(inOrder);
-        for (int y = 0; y <= lastRow; ++y)
-            for (int x = 0; x <= lastColumn; ++x) {
-                const bool interior = x >= 1 && x <= 373 && y >= 1 && y <= 240;
-                const auto index = static_cast<std::size_t>(y) * gridWidth + static_cast<std::size_t>(x);
-                QCOMPARE(reports[index], interior ? 1 : 0);
-                if (interior)
-                    QCOMPARE(seen[index], run.filtdata->at(x, y));  // stored before the report
+            for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
+                if (run.filtdata->at(x, y) != filterCell(*filterOf(filtmode), *run.imgdata, x, y))
+                    QFAIL(qPrintable(QStringLiteral("cell %1,%2: %3, plainly %4").arg(x).arg(y).arg(run.filtdata->at(x, y)).arg(filterCell(*filterOf(filtmode), *run.imgdata, x, y))));
+    }
+
+    // A run rounds each value as toInt32 does, in either lane of a pair and in the tail.
+    void runRoundsAsEachValue()
+    {
+        const std::vector<double>& values = awkwardValues();
+        for (double value : values)
+            for (std::size_t at = 0; at < 3; ++at) {
+                std::array<double, 3> run{1.5, 2.5, 3.5};
+                run[at] = value;
+                std::array<std::int32_t, 3> out{};
+                toInt32Run(run.data(), run.size(), out.data());
+                for (std::size_t k = 0; k < run.size(); ++k)
+                    if (out[k] != toInt32(run[k]))
+                        QFAIL(qPrintable(QStringLiteral("%1 at %2 gives %3, toInt32 %4").arg(run[k]).arg(k).arg(out[k]).arg(toInt32(run[k]))));
             }
     }
 
@@ -247,12 +326,12 @@ private slots:
     {
         Run first;
         first.imgdata->at(100, 100) = 900;
-        first.filter(&blurfilt);
+        first.filter(FilterMode::Blur);
         Run second;
         for (int y = 0; y <= lastRow; ++y)
             for (int x = 0; x <= lastColumn; ++x)
                 second.imgdata->at(x, y) = first.filtdata->at(x, y);
-        second.filter(&sharpenfilt);
+        second.filter(FilterMode::Sharpen);
         // Blur: 180 at the cell and its edge neighbours. Sharpen of that at the cell:
         // 9 * 180 - 4 * 180.
         QCOMPARE(second.filtdata->at(100, 100), 900);

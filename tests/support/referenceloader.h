@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reference {
@@ -53,6 +54,17 @@ public:
     {
         for (const char c : text)
             read(c);
+    }
+
+    // The block of the grid the stored fields lie in, as {columns, rows}.
+    std::pair<int, int> filled() const
+    {
+        std::pair<int, int> block{0, 0};
+        for (int y = 0; y < crescent::gridHeight; ++y)
+            for (int x = 0; x < crescent::gridWidth; ++x)
+                if (written[std::size_t(y * crescent::gridWidth + x)])
+                    block = {std::max(block.first, x + 1), std::max(block.second, y + 1)};
+        return block;
     }
 
     crescent::ImageGrid grid;

@@ -1,17 +1,24 @@
 // The windows as a screen reader sees them through Qt's accessibility interfaces: every
-// control that takes the focus has a name, the status line's message is its text, and the
-// readout boxes give their values.
+// control that takes the focus has a name, the status line's message is its text, the
+// readout boxes give their values, and every scheme button and filter box is described.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include "display/colourschemes.h"
+#include "filters/kernels.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <string>
+
+using namespace crescent;
 
 namespace {
 
@@ -43,6 +50,8 @@ private slots:
     void readoutBoxesGiveTheirValues();
     void barsDescribeTheirValueInWords();
     void captionsStayAsLaidOut();
+    void registryControlsSayWhatTheyDo_data();
+    void registryControlsSayWhatTheyDo();
 };
 
 void tst_Accessibility::everyFocusableControlHasAName_data()
@@ -118,6 +127,30 @@ void tst_Accessibility::captionsStayAsLaidOut()
     QCOMPARE(f.ui().Display->text(), QStringLiteral("DISPLAY/REFRESH"));
     QCOMPARE(f.ui().Loadbutton->text(), QStringLiteral("Load Image"));
     QCOMPARE(accessible(f.ui().Display)->text(QAccessible::Name), QStringLiteral("DISPLAY/REFRESH"));
+}
+
+// Every scheme button and filter box, a new row's too, is described by its handler.
+void tst_Accessibility::registryControlsSayWhatTheyDo_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("words");
+    for (const ColourScheme& scheme : colourSchemes())
+        QTest::newRow(scheme.control) << QString::fromUtf8(scheme.control) << QStringLiteral("Colour scheme");
+    for (const Filter& filter : filterRegistry)
+        QTest::newRow(std::string(filter.control).c_str())
+            << QString::fromUtf8(filter.control)
+            << QStringLiteral("the %1 filter").arg(QString::fromUtf8(filter.caption).toLower());
+}
+
+void tst_Accessibility::registryControlsSayWhatTheyDo()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, words);
+    WindowFixture f;
+    auto* widget = f.window().findChild<QAbstractButton*>(control);
+    QVERIFY(widget);
+    QVERIFY2(accessible(widget)->text(QAccessible::Description).contains(words),
+             qPrintable(accessible(widget)->text(QAccessible::Description)));
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -162,13 +162,9 @@ void tst_FilterCommands::previewLocksTheWindow()
     QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
 
     // The interior holds the filter's output (clamped by the drawing step where it must be).
-    auto expected = std::make_unique<FilterGrid>();
-    auto ignore = [](int, int) {};
-    for (int y = firstFilterRow; y <= lastFilterRow; ++y)
-        rowFilterFor(mode)(*imageBefore, *expected, y, ignore);
     for (int y = firstFilterRow; y <= lastFilterRow; ++y)
         for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
-            QCOMPARE(f.state().filtdata.at(x, y), std::clamp(expected->at(x, y), 0, 65535));
+            QCOMPARE(f.state().filtdata.at(x, y), std::clamp(filterCell(*filterOf(mode), *imageBefore, x, y), 0, 65535));
 }
 
 void tst_FilterCommands::leavingPreviewUnlocks_data()
@@ -337,9 +333,11 @@ void tst_FilterCommands::passDrawsAsPlotpixAlone()
 
     f.ui().CancelFilt->click();
     QCOMPARE(f.ui().Picture1->image(), displayed);
-    auto plotAlone = [&f](int x, int y) { f.window().display().plotpix(x, y); };
     for (int y = firstFilterRow; y <= lastFilterRow; ++y)
-        blurfilt(f.state().imgdata, f.state().filtdata, y, plotAlone);
+        for (int x = firstFilterColumn; x <= lastFilterColumn; ++x) {
+            f.state().filtdata.at(x, y) = filterCell(*filterOf(FilterMode::Blur), f.state().imgdata, x, y);
+            f.window().display().plotpix(x, y);
+        }
     QCOMPARE(f.ui().Picture1->image(), filtered);
     QVERIFY(f.state().filtdata == *filteredCells);
 }

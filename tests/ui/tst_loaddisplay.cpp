@@ -58,6 +58,7 @@ private slots:
     void croppedLoadSaysSo();
     void loadSetsTheExtent_data();
     void loadSetsTheExtent();
+    void loadStopsOnceNothingCanChange();
     void loadedImageDrawsPixelForPixel();
 };
 
@@ -254,6 +255,9 @@ void tst_LoadDisplay::loadSetsTheExtent_data()
     for (int y = 0; y < 250; ++y)
         big += QByteArray("7\t").repeated(380) + "\r\n";
     QTest::newRow("beyond the grid") << big << gridWidth << gridHeight;
+    // A row past the last one stores nothing, however long.
+    const QByteArray longRowPast = QByteArray("1\t2\r\n").repeated(gridHeight) + QByteArray("7\t").repeated(380) + "\r\n";
+    QTest::newRow("a long row past the last one") << longRowPast << 2 << gridHeight;
 }
 
 void tst_LoadDisplay::loadSetsTheExtent()
@@ -264,6 +268,19 @@ void tst_LoadDisplay::loadSetsTheExtent()
     loadFile(f, f.writeFile(QStringLiteral("e.dat"), text));
     QTEST(f.state().extent.columns, "columns");
     QTEST(f.state().extent.rows, "rows");
+}
+
+void tst_LoadDisplay::loadStopsOnceNothingCanChange()
+{
+    // A terabyte after the image, sparse, so it takes no disk: read to its end it would
+    // freeze the window for hours; the first value past the grid settles the load.
+    WindowFixture f;
+    const QString name = f.writeFile(QStringLiteral("huge.dat"), QByteArray("5\r\n").repeated(gridHeight) + "9\t");
+    if (!QFile::resize(name, qint64(1) << 40))
+        QSKIP("this file system holds no sparse file of a terabyte");
+    loadFile(f, name);
+    QCOMPARE(f.state().imgdata.at(0, lastRow), 5.0);
+    QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("LOAD OK - CROPPED TO 375 x 242")));
 }
 
 void tst_LoadDisplay::loadedImageDrawsPixelForPixel()

@@ -4,6 +4,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include "display/colourschemes.h"
 #include "print/picturesave.h"
 #include "print/picturesavehandlers.h"
 #include "ui/picturesurface.h"
@@ -88,6 +89,8 @@ class tst_PictureSave : public QObject {
 private slots:
     void savedPictureIsTheLastPass_data();
     void savedPictureIsTheLastPass();
+    void schemeEntryIsTheCheckedCaption_data();
+    void schemeEntryIsTheCheckedCaption();
     void dialogStartsAtTheImage_data();
     void dialogStartsAtTheImage();
     void cancelledDialogWritesNothing();
@@ -142,6 +145,34 @@ void tst_PictureSave::savedPictureIsTheLastPass()
     QCOMPARE(saved.text(QStringLiteral("View centre")).isEmpty(), zoomfac == 1);
     QCOMPARE(entriesOf(f.path(QStringLiteral("night"))), QStringList({"kept.png", "orion.dat"}));
     QVERIFY(statusShows(f.window(), QStringLiteral("PICTURE SAVED")));
+}
+
+// Every scheme of the registry: its button's caption, the contour count after the one that reads it.
+void tst_PictureSave::schemeEntryIsTheCheckedCaption_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("readsNumlevels");
+    for (const crescent::ColourScheme& scheme : crescent::colourSchemes())
+        QTest::newRow(scheme.control) << QString::fromUtf8(scheme.control) << scheme.readsNumlevels;
+}
+
+void tst_PictureSave::schemeEntryIsTheCheckedCaption()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, readsNumlevels);
+    WindowFixture f;
+    f.showAndActivate();
+    loadGradient(f, QStringLiteral("night"));
+    f.ui().numlevels->setText(QStringLiteral("7"));
+    auto* option = f.window().findChild<QRadioButton*>(control);
+    QVERIFY(option);
+    option->setChecked(true);
+    f.ui().Display->click();
+
+    const QString target = f.path(QStringLiteral("night/kept.png"));
+    QVERIFY(pressSave(f, target).shown);
+    QCOMPARE(QImage(target).text(QStringLiteral("Colour scheme")),
+             readsNumlevels ? option->text() + QStringLiteral(" 7") : option->text());
 }
 
 void tst_PictureSave::dialogStartsAtTheImage_data()

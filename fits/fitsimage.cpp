@@ -1,5 +1,8 @@
 #include "fits/fitsimage.h"
 
+#include "fits/headerchecks.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,31 +42,52 @@ std::string valueCount(long long count) { return std::to_string(count) + (count 
 
 }  // namespace
 
-FitsImage::FitsImage(const std::string& path, std::optional<int> hdu)
+FitsImage::OpenedFile FitsImage::openedFile(const std::string& path)
 {
     checkReadable(path);
     fitsfile* opened = nullptr;
-    if (fits_open_diskfile(&opened, path.c_str(), READONLY, &status_) != 0)
-        fail("not a FITS file");
-    file_.reset(opened);
+    int status = 0;
+    if (fits_open_diskfile(&opened, path.c_str(), READONLY, &status) != 0) {
+        fits_clear_errmsg();
+        throw InputError("not a FITS file");
+    }
+    // The bytes of the file, or of what a compressed file inflates to.
+    return {opened, opened->Fptr->filesize};
+}
 
-    int hduCount = 0;
-    if (fits_get_num_hdus(file_.get(), &hduCount, &status_) != 0)
+FitsImage::FitsImage(const std::string& path, std::optional<int> hdu)
+    : FitsImage(openedFile(path), hdu)
+{
+}
+
+FitsImage::FitsImage(OpenedFile opened, std::optional<int> hdu)
+    : FitsImage(opened.file, opened.size, hdu)
+{
+}
+
+FitsImage::FitsImage(fitsfile* file, long long fileSize, std::optional<int> hdu)
+    : file_(file)
+    , fileSize_(fileSize)
+{
+    // Each HDU is reached one step at a time, its header checked before CFITSIO reads it.
+    if (fits_movabs_hdu(file_.get(), 1, &hduType_, &status_) != 0)
         fail("cannot read its headers");
     if (hdu) {
-        if (*hdu >= hduCount)
-            fail("has no HDU " + std::to_string(*hdu) + " (its HDUs are 0.." + std::to_string(hduCount - 1) + ")");
-        if (!moveTo(*hdu))
+        while (hdu_ < *hdu)
+            if (!moveToNext())
+                fail("has no HDU " + std::to_string(*hdu) + " (its HDUs are 0.." + std::to_string(hdu_) + ")");
+        if (!holdsImage())
             fail("HDU " + std::to_string(*hdu) + (hduType_ == IMAGE_HDU ? " holds no image data" : " is a table, not an image"));
     } else {
-        int found = 0;
-        while (found < hduCount && !moveTo(found))
-            ++found;
-        if (found == hduCount)
-            fail("no image HDU holds data");
+        while (!holdsImage())
+            if (!moveToNext())
+                fail("no image HDU holds data");
     }
     if (axes_.size() == 1)
         fail("HDU " + std::to_string(hdu_) + " is a 1-D image (" + valueCount(axes_[0]) + "), not a picture");
+    for (const auto& problem : {dataProblem(file_.get(), fileSize_), scalingProblem(file_.get(), bitpix_)})
+        if (problem)
+            fail("HDU " + std::to_string(hdu_) + ": " + *problem);
 }
 
 void FitsImage::Closer::operator()(fitsfile* file) const
@@ -72,18 +96,32 @@ void FitsImage::Closer::operator()(fitsfile* file) const
     fits_close_file(file, &status);
 }
 
-bool FitsImage::moveTo(int hdu)
+bool FitsImage::moveToNext()
 {
-    hdu_ = hdu;
-    if (fits_movabs_hdu(file_.get(), hdu + 1, &hduType_, &status_) != 0)
-        fail("cannot read HDU " + std::to_string(hdu));
+    const NextHeader next = checkNextHeader(file_.get(), fileSize_);
+    if (next.problem)
+        fail("HDU " + std::to_string(hdu_ + 1) + ": " + *next.problem);
+    if (!next.exists)
+        return false;
+    // Whatever else stops CFITSIO here, there is no HDU it can read.
+    int status = 0;
+    if (fits_movrel_hdu(file_.get(), 1, &hduType_, &status) != 0) {
+        fits_clear_errmsg();
+        return false;
+    }
+    ++hdu_;
+    return true;
+}
+
+bool FitsImage::holdsImage()
+{
     if (hduType_ != IMAGE_HDU)
         return false;
     int naxis = 0;
     LONGLONG sizes[mostAxes] = {};
     if (fits_get_img_paramll(file_.get(), mostAxes, &bitpix_, &naxis, sizes, &status_) != 0)
-        fail("cannot read the image header of HDU " + std::to_string(hdu));
-    axes_.assign(sizes, sizes + naxis);
+        fail("cannot read the image header of HDU " + std::to_string(hdu_));
+    axes_.assign(sizes, sizes + std::clamp(naxis, 0, mostAxes));
     if (axes_.empty())
         return false;
     for (const long long size : axes_)

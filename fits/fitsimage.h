@@ -23,6 +23,10 @@ public:
     // Opens the file (its name is taken as it is, without CFITSIO's bracket syntax) and
     // moves to HDU `hdu`, or to the first image HDU that holds data.
     FitsImage(const std::string& path, std::optional<int> hdu);
+    // The same on a file CFITSIO has opened already, which it then owns, and which holds
+    // `fileSize` bytes (CFITSIO's memory driver would read past a memory's end where a
+    // header points beyond it).
+    FitsImage(fitsfile* file, long long fileSize, std::optional<int> hdu);
 
     int hdu() const { return hdu_; }  // 0 is the primary HDU
     int bitpix() const { return bitpix_; }
@@ -42,13 +46,21 @@ public:
     std::string headerCards();
 
 private:
-    bool moveTo(int hdu);  // true when that HDU is an image holding data
+    struct OpenedFile {
+        fitsfile* file;
+        long long size;
+    };
+    static OpenedFile openedFile(const std::string& path);
+    FitsImage(OpenedFile opened, std::optional<int> hdu);
+    bool moveToNext();  // false when there is no next HDU
+    bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);
 
     struct Closer {
         void operator()(fitsfile* file) const;
     };
     std::unique_ptr<fitsfile, Closer> file_;
+    long long fileSize_ = 0;
     int status_ = 0;
     int hdu_ = 0;
     int bitpix_ = 0;

@@ -51,8 +51,10 @@ ImageText imageText(const std::vector<double>& cells, long long columns, long lo
             } else if (scale) {
                 const double count = (value - scale->min) / (scale->max - scale->min) * largestCount;
                 value = roundHalfEven<std::int32_t>(std::clamp(count, 0.0, largestCount));
-            } else if (std::isinf(value)) {
-                ++result.infinities;
+            } else {
+                result.infinities += std::isinf(value);
+                result.below += value < 0;
+                result.above += value > largestCount;
             }
             if (column > 0)
                 *at++ = '\t';

@@ -19,6 +19,8 @@ struct ImageText {
     std::string text;
     long long blanks = 0;      // blank cells, written as 0
     long long infinities = 0;  // infinite cells, written as the largest finite double
+    long long below = 0;       // without a scale range: cells below 0 and above 65535,
+    long long above = 0;       // which Crescent does not show as counts
 };
 
 // `cells` hold `rows` rows of `columns`, bottom row first, NaN where blank. With a scale

@@ -1,11 +1,8 @@
 // crescent-fits2dat: converts a FITS image into a Crescent text image. The FITS rows run
 // bottom to top and the text's top to bottom, so the last FITS row becomes the first line
 // and the picture looks in Crescent as it does in the usual FITS viewers.
-#include "fits/fitsimage.h"
-#include "fits/imagetext.h"
-#include "fits/options.h"
+#include "fits/conversion.h"
 #include "fits/outputfile.h"
-#include "fits/window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,54 +29,13 @@ std::string pixels(long long count, const char* kind)
     return std::to_string(count) + " " + kind + (count == 1 ? " pixel" : " pixels");
 }
 
-std::string size(long long columns, long long rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
-
-// "m51.fits: 1024 x 1024, 16-bit; wrote the centre 375 x 242 to m51.dat"
-std::string summary(const Options& options, const FitsImage& image, long long plane, const Window& window)
-{
-    std::string text = options.input;
-    if (image.hdu() != 0)
-        text += ", HDU " + std::to_string(image.hdu());
-    text += ": ";
-    for (size_t axis = 0; axis < image.axes().size(); ++axis)
-        text += (axis > 0 ? " x " : "") + std::to_string(image.axes()[axis]);
-    text += ", " + bitpixText(image.bitpix());
-    if (image.planes() > 1)
-        text += "; plane " + std::to_string(plane) + " of " + std::to_string(image.planes());
-    if (window.bin > 1)
-        text += "; binned " + size(window.bin, window.bin) + " to "
-            + size(image.width() / window.bin, image.height() / window.bin);
-    text += "; wrote ";
-    const std::string cells = size(window.columns, window.rows);
-    if (options.corner)
-        text += cells + " from corner " + std::to_string(window.left) + "," + std::to_string(window.bottom);
-    else if (window.pixelColumns() == image.width() && window.pixelRows() == image.height())
-        text += "all " + cells;
-    else
-        text += "the centre " + cells;
-    return text + " to " + options.output;
-}
-
 int convert(const Options& options)
 {
-    std::error_code error;
-    if (!options.force && std::filesystem::exists(options.output, error))
-        return reportError(options.output, "exists; --force replaces it");
-    if (std::filesystem::equivalent(options.input, options.output, error))
-        return reportError(options.output, "is the input file itself");
-
-    std::string summaryText;
-    ImageText text;
+    // The input first: a file that cannot be converted is reported as such, whatever the output.
+    Conversion conversion;
     try {
         FitsImage image(options.input, options.hdu);
-        const long long plane = options.plane.value_or(1);
-        if (plane > image.planes())
-            throw InputError("has " + std::to_string(image.planes()) + (image.planes() == 1 ? " plane" : " planes")
-                + "; there is no plane " + std::to_string(plane));
-        const Window window = placeWindow(image.width(), image.height(), options.bin, options.corner);
-        const std::vector<double> cells = readWindow(image, plane, window);
-        text = imageText(cells, window.columns, window.rows, options.scale);
-        summaryText = summary(options, image, plane, window);
+        conversion = convertImage(image, options);
     } catch (const InputError& inputError) {
         return reportError(options.input, inputError.what());
     } catch (const std::bad_alloc&) {
@@ -87,16 +43,28 @@ int convert(const Options& options)
     }
 
     try {
-        writeWholeFile(options.output, text.text, options.force);
+        if (options.output == standardOutput) {
+            writeStandardOutput(conversion.text.text);
+        } else {
+            std::error_code error;
+            if (std::filesystem::equivalent(options.input, options.output, error))
+                return reportError(options.output, "is the input file itself");
+            writeWholeFile(options.output, conversion.text.text, options.force);
+        }
     } catch (const OutputError& outputError) {
-        return reportError(options.output, outputError.what());
+        return reportError(options.output == standardOutput ? "standard output" : options.output, outputError.what());
     }
-    std::fprintf(stderr, "%s\n", summaryText.c_str());
+    const ImageText& text = conversion.text;
+    std::fprintf(stderr, "%s\n", conversion.summary.c_str());
+    const char* input = options.input.c_str();
     if (text.blanks > 0)
-        std::fprintf(stderr, "%s: %s written as 0\n", options.input.c_str(), pixels(text.blanks, "blank").c_str());
+        std::fprintf(stderr, "%s: %s written as 0\n", input, pixels(text.blanks, "blank").c_str());
     if (text.infinities > 0)
-        std::fprintf(stderr, "%s: %s written as the largest finite number\n", options.input.c_str(),
+        std::fprintf(stderr, "%s: %s written as the largest finite number\n", input,
             pixels(text.infinities, "infinite").c_str());
+    if (text.below > 0 || text.above > 0)
+        std::fprintf(stderr, "%s: %lld %s below 0 and %lld above 65535; --scale MIN,MAX maps MIN..MAX onto 0..65535\n",
+            input, text.below, text.below == 1 ? "value" : "values", text.above);
     return done;
 }
 

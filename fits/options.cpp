@@ -1,5 +1,6 @@
 #include "fits/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -11,7 +12,8 @@ namespace crescent::fits {
 const char* const usageText =
     "Usage: crescent-fits2dat [options] INPUT [OUTPUT]\n"
     "Converts a FITS image into a Crescent text image (tab-separated, CR LF, top row first).\n"
-    "OUTPUT defaults to INPUT with its extension replaced by .dat.\n"
+    "OUTPUT defaults to INPUT with its extension replaced by .dat (m51.fits.gz gives m51.dat);\n"
+    "OUTPUT - writes to standard output. Messages go to standard error.\n"
     "\n"
     "  --hdu N          read HDU N (0 is the primary HDU); default: the first image with data\n"
     "  --plane N        take plane N (1-based) of a cube; default: the first\n"
@@ -20,7 +22,7 @@ const char* const usageText =
     "                   default: an image larger than 375 x 242 gives its centre\n"
     "  --scale MIN,MAX  map MIN..MAX linearly onto 0..65535, rounded to whole counts;\n"
     "                   values below MIN give 0, above MAX 65535\n"
-    "  --force          replace an existing OUTPUT\n"
+    "  --force          replace an existing OUTPUT file (nothing but a file is replaced)\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -129,7 +131,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
 
 std::string defaultOutputName(const std::string& input)
 {
-    return std::filesystem::path(input).replace_extension(".dat").string();
+    // A compressed file's ending goes with the one before it: m51.fits.gz gives m51.dat.
+    static constexpr std::string_view compressionEndings[] = {".gz", ".fz", ".Z", ".bz2", ".xz"};
+    std::filesystem::path name(input);
+    const std::string ending = name.extension().string();
+    if (std::find(std::begin(compressionEndings), std::end(compressionEndings), ending) != std::end(compressionEndings))
+        name.replace_extension();
+    return name.replace_extension(".dat").string();
 }
 
 }  // namespace crescent::fits

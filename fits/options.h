@@ -21,7 +21,7 @@ struct ScaleRange {
 
 struct Options {
     std::string input;
-    std::string output;               // INPUT with its extension replaced by .dat unless given
+    std::string output;               // INPUT with its extension replaced by .dat unless given; "-": stdout
     std::optional<int> hdu;           // counted as FITS names them: 0 is the primary HDU
     std::optional<long long> plane;   // 1-based
     long long bin = 1;
@@ -40,7 +40,7 @@ using ParsedCommandLine = std::variant<Options, Request, UsageError>;
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// INPUT's name with its extension replaced by ".dat".
+// INPUT's name with its extension replaced by ".dat", a compressed file's two endings both.
 std::string defaultOutputName(const std::string& input);
 
 extern const char* const usageText;

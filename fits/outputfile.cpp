@@ -13,6 +13,52 @@ namespace {
 
 std::string systemText() { return std::strerror(errno); }
 
+void writeAll(int descriptor, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            throw OutputError("cannot write: " + systemText());
+        if (written == 0)
+            throw OutputError("cannot write: no room");
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+// What a node that is no file is called; nothing for a file.
+const char* kindOfNonFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
+}
+
+// Renaming over a device or a pipe would put the output in its place (run as root on
+// /dev/null, the system's /dev/null would become a file), so only a file, or a link to a
+// file or to nothing, is ever replaced.
+void refuseUnlessReplaceable(const std::string& path, bool replace)
+{
+    struct stat node {};
+    if (::lstat(path.c_str(), &node) != 0)
+        return;  // nothing there: the rename says if the folder cannot be written
+    struct stat target = node;
+    const bool link = S_ISLNK(node.st_mode);
+    if (link && ::stat(path.c_str(), &target) != 0)
+        target.st_mode = S_IFREG;  // a link to nothing is replaced like a file
+    if (const char* kind = kindOfNonFile(target.st_mode))
+        throw OutputError(std::string(link ? "links to " : "is ") + kind + ", not a file; only a file is replaced");
+    if (!replace)
+        throw OutputError("exists; --force replaces it");
+}
+
 // Removes the temporary file unless it has been given its final name.
 class TemporaryFile {
 public:
@@ -44,16 +90,7 @@ public:
 
     void write(std::string_view text)
     {
-        while (!text.empty()) {
-            const ssize_t written = ::write(descriptor_, text.data(), text.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                throw OutputError("cannot write: " + systemText());
-            if (written == 0)
-                throw OutputError("cannot write: no room");
-            text.remove_prefix(static_cast<size_t>(written));
-        }
+        writeAll(descriptor_, text);
         const int closed = ::close(descriptor_);
         descriptor_ = -1;
         if (closed != 0)
@@ -80,9 +117,14 @@ private:
 
 void writeWholeFile(const std::string& path, std::string_view text, bool replace)
 {
+    refuseUnlessReplaceable(path, replace);
     TemporaryFile file(path);
     file.write(text);
+    // Again just before the rename, so a node put there while the text was written is kept too.
+    refuseUnlessReplaceable(path, replace);
     file.name(path, replace);
 }
+
+void writeStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
 
 }  // namespace crescent::fits

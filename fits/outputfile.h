@@ -14,7 +14,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws OutputError; an existing file at `path` is replaced only when `replace` is set.
+// Throws OutputError. An existing file at `path` (or a symbolic link, which is replaced, not
+// its target) is replaced only when `replace` is set; anything else there is never replaced.
 void writeWholeFile(const std::string& path, std::string_view text, bool replace);
+
+// Throws OutputError.
+void writeStandardOutput(std::string_view text);
 
 }  // namespace crescent::fits

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +17,12 @@
 #include <optional>
 #include <vector>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace crescent;
 
@@ -34,7 +41,17 @@ struct Hdu {
     double bzero = 0;
     std::optional<long long> blank;
     bool table = false;
+    int compression = 0;     // a CFITSIO compression type; 0: none
+    std::vector<long> tile;  // the tiles' sizes; empty: CFITSIO's
 };
+
+// Compressed images take their pixels only in their own type.
+template <typename Pixel>
+void writePixels(fitsfile* file, int type, const std::vector<double>& stored, int* status)
+{
+    std::vector<Pixel> pixels(stored.begin(), stored.end());
+    fits_write_img(file, type, 1, LONGLONG(pixels.size()), pixels.data(), status);
+}
 
 bool writeFits(const QString& path, const std::vector<Hdu>& hdus)
 {
@@ -50,6 +67,11 @@ bool writeFits(const QString& path, const std::vector<Hdu>& hdus)
             continue;
         }
         std::vector<long> axes = hdu.axes;
+        fits_set_compression_type(file, hdu.compression, &status);
+        if (!hdu.tile.empty()) {
+            std::vector<long> tile = hdu.tile;
+            fits_set_tile_dim(file, int(tile.size()), tile.data(), &status);
+        }
         fits_create_img(file, hdu.bitpix, int(axes.size()), axes.data(), &status);
         if (hdu.bscale != 1 || hdu.bzero != 0) {
             double bscale = hdu.bscale, bzero = hdu.bzero;
@@ -62,9 +84,14 @@ bool writeFits(const QString& path, const std::vector<Hdu>& hdus)
         }
         if (!hdu.stored.empty()) {
             fits_set_bscale(file, 1, 0, &status);  // write the stored values as they are
-            std::vector<long> first(axes.size(), 1);
-            std::vector<double> stored = hdu.stored;
-            fits_write_pix(file, TDOUBLE, first.data(), LONGLONG(stored.size()), stored.data(), &status);
+            switch (hdu.bitpix) {
+            case 8: writePixels<unsigned char>(file, TBYTE, hdu.stored, &status); break;
+            case 16: writePixels<short>(file, TSHORT, hdu.stored, &status); break;
+            case 32: writePixels<int>(file, TINT, hdu.stored, &status); break;
+            case 64: writePixels<LONGLONG>(file, TLONGLONG, hdu.stored, &status); break;
+            case -32: writePixels<float>(file, TFLOAT, hdu.stored, &status); break;
+            default: writePixels<double>(file, TDOUBLE, hdu.stored, &status); break;
+            }
         }
     }
     fits_close_file(file, &status);
@@ -85,6 +112,45 @@ Hdu image(int bitpix, long width, long height, const std::vector<double>& stored
     return withData(bitpix, {width, height}, stored);
 }
 
+Hdu compressed(int bitpix, long width, long height, int compression, const std::vector<long>& tile = {})
+{
+    std::vector<double> stored;
+    for (long i = 0; i < width * height; ++i)
+        stored.push_back(double((i * 37) % 200));
+    Hdu hdu = image(bitpix, width, height, stored);
+    hdu.compression = compression;
+    hdu.tile = tile;
+    return hdu;
+}
+
+// Sets a keyword in the header of HDU `hdu` (0 is the primary) to `value` as a file's bytes
+// would hold it, replacing its card or adding one before END; `twice` adds it even when it
+// is there. CFITSIO itself refuses to write such values, and divides by a tile size of 0 as
+// soon as it rereads the header.
+bool setCard(const QString& path, int hdu, const QByteArray& keyword, const QByteArray& value, bool twice = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray card = (keyword.leftJustified(8, ' ') + "= " + value.rightJustified(20, ' ')).leftJustified(80, ' ');
+    qsizetype header = 0;
+    for (qsizetype at = 0; at + 80 <= bytes.size(); at += 80) {
+        const QByteArray name = bytes.mid(at, 8);
+        if (header == hdu && !twice && name == keyword.leftJustified(8, ' ') && bytes.mid(at + 8, 2) == "= ") {
+            bytes.replace(at, 80, card);
+            break;
+        }
+        if (name == "END     " && header++ == hdu) {
+            if (at % 2880 == 2880 - 80)
+                return false;  // no room before the block ends
+            bytes.replace(at, 160, card + bytes.mid(at, 80));
+            break;
+        }
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 Hdu table()
 {
     Hdu hdu;
@@ -98,10 +164,16 @@ struct Run {
     QString err;
 };
 
-Run runConverter(const QString& folder, const QStringList& arguments)
+// `heapFill`: a byte glibc fills fresh memory with (MALLOC_PERTURB_), 0 for none.
+Run runConverter(const QString& folder, const QStringList& arguments, int heapFill = 0)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (heapFill != 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MALLOC_PERTURB_", QString::number(heapFill));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(CRESCENT_FITS2DAT), arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -159,6 +231,8 @@ QStringList filesIn(const QString& folder)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Hdu)
+
 class tst_Fits2dat : public QObject {
     Q_OBJECT
 private slots:
@@ -179,6 +253,21 @@ private slots:
     void outputNames_data();
     void outputNames();
     void forceReplacesOutput();
+    void forceReplacesTheLinkNotItsTarget_data();
+    void forceReplacesTheLinkNotItsTarget();
+    void outputThatIsNoFileIsKept_data();
+    void outputThatIsNoFileIsKept();
+    void standardOutput_data();
+    void standardOutput();
+    void valuesOutsideTheCounts_data();
+    void valuesOutsideTheCounts();
+    void compressedImages_data();
+    void compressedImages();
+    void hostileCompressedHeaders_data();
+    void hostileCompressedHeaders();
+    void impossibleScaling_data();
+    void impossibleScaling();
+    void hostileFilesGiveTheirOwnPixels();
     void badInputs_data();
     void badInputs();
     void helpAndVersion();
@@ -376,7 +465,7 @@ void tst_Fits2dat::windowAndBinning()
 
     const Run run = runConverter(folder.path(), options << "big.fits");
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, "big.fits: 2000 x 1500, 32-bit; " + taken + " to big.dat\n");
+    QCOMPARE(run.err.section('\n', 0, 0), "big.fits: 2000 x 1500, 32-bit; " + taken + " to big.dat");
     // A block's mean of 10000 x + y is 10000 times its mean x plus its mean y.
     const double blockMiddle = (bin - 1) / 2.0;
     const QString difference = firstDifference(loaded(folder.filePath("big.dat")), columns, rows, [&](int x, int y) {
@@ -445,6 +534,9 @@ void tst_Fits2dat::outputNames_data()
     QTest::newRow("extension replaced") << QStringList{"m51.fits"} << "m51.dat";
     QTest::newRow("no extension") << QStringList{"m51"} << "m51.dat";
     QTest::newRow("only the last extension") << QStringList{"m51.v2.fit"} << "m51.v2.dat";
+    QTest::newRow("gzipped") << QStringList{"m51.fits.gz"} << "m51.dat";
+    QTest::newRow("fpacked") << QStringList{"m51.fits.fz"} << "m51.dat";
+    QTest::newRow("gzipped, no extension before") << QStringList{"m51.gz"} << "m51.dat";
     QTest::newRow("given") << QStringList{"m51.fits", "out/picture.txt"} << "out/picture.txt";
 }
 
@@ -476,6 +568,297 @@ void tst_Fits2dat::forceReplacesOutput()
     QCOMPARE(filesIn(folder.path()), QStringList({"m51.dat", "m51.fits"}));
 }
 
+void tst_Fits2dat::forceReplacesTheLinkNotItsTarget_data()
+{
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("link to a file") << "earlier.dat";
+    QTest::newRow("link to nothing") << "missing.dat";
+}
+
+void tst_Fits2dat::forceReplacesTheLinkNotItsTarget()
+{
+    QFETCH(QString, linkTarget);
+    QTemporaryDir folder;
+    QVERIFY(writeFits(folder.filePath("m51.fits"), {image(16, 2, 1, {7, 8})}));
+    QFile earlier(folder.filePath("earlier.dat"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    QVERIFY(QFile::link(linkTarget, folder.filePath("m51.dat")));
+
+    QCOMPARE(runConverter(folder.path(), {"m51.fits"}).err,
+        QString("crescent-fits2dat: m51.dat: exists; --force replaces it\n"));
+    QCOMPARE(runConverter(folder.path(), {"--force", "m51.fits"}).exitCode, 0);
+    QVERIFY(!QFileInfo(folder.filePath("m51.dat")).isSymLink());
+    QCOMPARE(contents(folder.filePath("m51.dat")), QByteArray("7\t8\r\n"));
+    QCOMPARE(contents(folder.filePath("earlier.dat")), QByteArray("earlier"));
+    QVERIFY(!QFile::exists(folder.filePath("missing.dat")));
+}
+
+void tst_Fits2dat::outputThatIsNoFileIsKept_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("message");
+    // In the folder: pipe (a FIFO), null (a link to /dev/null), folder, folderLink, pipeLink,
+    // socket. None may become a file, --force or not.
+    const QString refused = ", not a file; only a file is replaced\n";
+    QTest::newRow("named pipe") << "pipe" << false << "pipe: is a named pipe" + refused;
+    QTest::newRow("named pipe, --force") << "pipe" << true << "pipe: is a named pipe" + refused;
+    QTest::newRow("link to /dev/null") << "null" << false << "null: links to a device" + refused;
+    QTest::newRow("link to /dev/null, --force") << "null" << true << "null: links to a device" + refused;
+    QTest::newRow("link to a pipe, --force") << "pipeLink" << true << "pipeLink: links to a named pipe" + refused;
+    QTest::newRow("folder, --force") << "folder" << true << "folder: is a folder" + refused;
+    QTest::newRow("link to a folder, --force") << "folderLink" << true << "folderLink: links to a folder" + refused;
+    QTest::newRow("socket, --force") << "socket" << true << "socket: is a socket" + refused;
+}
+
+void tst_Fits2dat::outputThatIsNoFileIsKept()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, force);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(writeFits(folder.filePath("m51.fits"), {image(16, 2, 1, {7, 8})}));
+    const auto path = [&](const char* name) { return QFile::encodeName(folder.filePath(name)); };
+    QCOMPARE(::mkfifo(path("pipe").constData(), 0644), 0);
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    QVERIFY(QFile::link("/dev/null", folder.filePath("null")));
+    QVERIFY(QFile::link("pipe", folder.filePath("pipeLink")));
+    QVERIFY(QFile::link("folder", folder.filePath("folderLink")));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = path("socket");
+    QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    QCOMPARE(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct stat before {};
+    QCOMPARE(::lstat(path(output.toUtf8().constData()).constData(), &before), 0);
+    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QStringList arguments{"m51.fits", output};
+    if (force)
+        arguments.prepend("--force");
+    const Run run = runConverter(folder.path(), arguments);
+    ::close(listening);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "crescent-fits2dat: " + message);
+    struct stat after {};
+    QCOMPARE(::lstat(path(output.toUtf8().constData()).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        entries);
+    struct stat null {};
+    QCOMPARE(::stat("/dev/null", &null), 0);
+    QVERIFY(S_ISCHR(null.st_mode));
+}
+
+void tst_Fits2dat::standardOutput_data()
+{
+    QTest::addColumn<QString>("destination");  // where standard output goes; empty: the test reads it
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read back") << QString() << 0 << "m51.fits: 2 x 2, 16-bit; wrote all 2 x 2 to standard output\n";
+    QTest::newRow("full device") << "/dev/full" << 1
+                                 << "crescent-fits2dat: standard output: cannot write: No space left on device\n";
+}
+
+void tst_Fits2dat::standardOutput()
+{
+    QFETCH(QString, destination);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(writeFits(folder.filePath("m51.fits"), {image(16, 2, 2, {1, 2, 3, 4})}));
+
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    if (!destination.isEmpty())
+        process.setStandardOutputFile(destination);
+    process.start(QStringLiteral(CRESCENT_FITS2DAT), {"m51.fits", "-"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), message);
+    if (destination.isEmpty())
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("3\t4\r\n1\t2\r\n"));
+    QCOMPARE(filesIn(folder.path()), QStringList{"m51.fits"});
+}
+
+void tst_Fits2dat::valuesOutsideTheCounts_data()
+{
+    QTest::addColumn<std::vector<double>>("stored");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("note");  // empty: none
+    const QString maps = "; --scale MIN,MAX maps MIN..MAX onto 0..65535\n";
+    QTest::newRow("below and above") << std::vector<double>{-5, -0.5, 0, 65535, 65535.5, 1e9} << QStringList()
+                                     << "f.fits: 2 values below 0 and 2 above 65535" + maps;
+    QTest::newRow("one below") << std::vector<double>{-1, 0, 1, 2, 3, 4} << QStringList()
+                               << "f.fits: 1 value below 0 and 0 above 65535" + maps;
+    QTest::newRow("all counts") << std::vector<double>{0, 1, 2, 3, 65534, 65535} << QStringList() << QString();
+    QTest::newRow("scaled") << std::vector<double>{-5, -0.5, 0, 65535, 65535.5, 1e9} << QStringList{"--scale", "0,1e9"}
+                            << QString();
+}
+
+void tst_Fits2dat::valuesOutsideTheCounts()
+{
+    QFETCH(std::vector<double>, stored);
+    QFETCH(QStringList, options);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    QVERIFY(writeFits(folder.filePath("f.fits"), {image(-64, 3, 2, stored)}));
+
+    const Run run = runConverter(folder.path(), options << "f.fits");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, "f.fits: 3 x 2, 64-bit float; wrote all 3 x 2 to f.dat\n" + note);
+}
+
+void tst_Fits2dat::compressedImages_data()
+{
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<std::vector<long>>("tile");
+    QTest::newRow("RICE_1, 16-bit") << 16 << RICE_1 << std::vector<long>{};
+    QTest::newRow("RICE_1, 8-bit") << 8 << RICE_1 << std::vector<long>{5, 2};
+    QTest::newRow("GZIP_1, 32-bit") << 32 << GZIP_1 << std::vector<long>{4, 4};
+    QTest::newRow("GZIP_2, 16-bit") << 16 << GZIP_2 << std::vector<long>{};
+    QTest::newRow("HCOMPRESS_1, 16-bit") << 16 << HCOMPRESS_1 << std::vector<long>{10, 4};
+    QTest::newRow("PLIO_1, 32-bit") << 32 << PLIO_1 << std::vector<long>{};
+}
+
+// Good tile-compressed images pass every check and read back exactly.
+void tst_Fits2dat::compressedImages()
+{
+    QFETCH(int, bitpix);
+    QFETCH(int, compression);
+    QFETCH(std::vector<long>, tile);
+    QTemporaryDir folder;
+    QVERIFY(writeFits(folder.filePath("c.fits"), {compressed(bitpix, 10, 8, compression, tile)}));
+
+    const Run run = runConverter(folder.path(), {"c.fits"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, "c.fits, HDU 1: 10 x 8, " + QString::number(bitpix) + "-bit; wrote all 10 x 8 to c.dat\n");
+    const QString difference = firstDifference(loaded(folder.filePath("c.dat")), 10, 8,
+        [](int x, int y) { return double((((y - 1) * 10 + x - 1) * 37) % 200); });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_Fits2dat::hostileCompressedHeaders_data()
+{
+    QTest::addColumn<Hdu>("written");
+    QTest::addColumn<QList<QByteArrayList>>("cards");  // keyword, value, and "twice" to add it again
+    QTest::addColumn<QString>("message");
+    const Hdu rice = compressed(16, 8, 6, RICE_1);  // tiles of one row
+    const auto card = [](QByteArray keyword, QByteArray value) { return QList<QByteArrayList>{{keyword, value}}; };
+
+    QTest::newRow("table sizes out of place") << rice << card("NAXIS", "3")
+                                              << "card 6 of its header is not NAXIS3, which FITS puts there";
+    QTest::newRow("column name without quotes") << rice << card("TTYPE1", QByteArray(70, '"'))
+                                                << "TTYPE1 = " + QString(70, '"') + " is not a quoted text";
+    QTest::newRow("ZTILE2 = 0") << rice << card("ZTILE2", "0") << "ZTILE2 = 0 is not within 1..6 (ZNAXIS2)";
+    QTest::newRow("ZTILE1 = 2^31") << rice << card("ZTILE1", "2147483648")
+                                   << "ZTILE1 = 2147483648 is not within 1..8 (ZNAXIS1)";
+    QTest::newRow("ZTILE2 twice") << rice << QList<QByteArrayList>{{"ZTILE2", "1", "twice"}}
+                                  << "ZTILE2 appears more than once";
+    QTest::newRow("ZBITPIX 16 to -32") << rice << card("ZBITPIX", "-32")
+                                       << "ZBITPIX = -32 cannot be RICE_1 without ZSCALE and ZZERO";
+    QTest::newRow("ZBITPIX 7") << rice << card("ZBITPIX", "7") << "ZBITPIX = 7 is not a FITS pixel type";
+    QTest::newRow("unknown ZCMPTYPE") << rice << card("ZCMPTYPE", "'NOCOMPRESS'")
+                                      << "ZCMPTYPE = 'NOCOMPRESS' is none of RICE_1, GZIP_1, GZIP_2, HCOMPRESS_1 and PLIO_1";
+    QTest::newRow("ZNAXIS without its size") << rice << card("ZNAXIS", "3") << "ZNAXIS3 is missing";
+    QTest::newRow("more tiles than rows") << rice << card("ZNAXIS1", "100")
+                                          << "the table holds 6 tiles (NAXIS2), but ZNAXISn and ZTILEn make 78";
+    QTest::newRow("huge tiles") << compressed(16, 8, 6, RICE_1, {8, 6})
+                                << QList<QByteArrayList>{{"ZNAXIS1", "100000"}, {"ZTILE1", "100000"}, {"ZNAXIS2", "1000"},
+                                       {"ZTILE2", "1000"}}
+                                << "tiles of more than 16777216 pixels (ZTILEn) are not read";
+    QTest::newRow("Rice block of 0") << rice << card("ZVAL1", "0") << "a RICE_1 block of 0 pixels (ZVAL1) is neither 16 nor 32";
+    QTest::newRow("Rice 8 bytes a pixel") << rice << card("ZVAL2", "8")
+                                          << "RICE_1 with 8 bytes a pixel (ZVAL2) cannot hold ZBITPIX = 16";
+    QTest::newRow("Rice data called GZIP_1") << rice << card("ZCMPTYPE", "'GZIP_1'") << "tile 1 is not a whole gzip stream";
+    QTest::newRow("GZIP_1 8-bit called 64-bit float") << compressed(8, 8, 6, GZIP_1) << card("ZBITPIX", "-64")
+                                                      << "tile 1 inflates to 8 bytes, not the 64 its pixels take";
+    QTest::newRow("HCOMPRESS_1 tile of another size") << compressed(16, 8, 8, HCOMPRESS_1, {8, 4})
+        << QList<QByteArrayList>{{"ZNAXIS1", "4"}, {"ZTILE1", "4"}} << "tile 1 is not HCOMPRESS_1 data of 4 x 4 pixels";
+    QTest::newRow("ZDITHER0 = 0") << compressed(-32, 8, 6, RICE_1) << card("ZDITHER0", "0")
+                                  << "ZDITHER0 = 0 is not within 1..10000";
+}
+
+// Each would crash CFITSIO, read past its buffers or leak; each is refused with what is wrong.
+void tst_Fits2dat::hostileCompressedHeaders()
+{
+    QFETCH(Hdu, written);
+    QFETCH(QList<QByteArrayList>, cards);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("hostile.fits");
+    QVERIFY(writeFits(path, {written}));
+    for (const QByteArrayList& change : cards)
+        QVERIFY(setCard(path, 1, change[0], change[1], change.size() > 2));
+
+    const Run run = runConverter(folder.path(), {"hostile.fits"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "crescent-fits2dat: hostile.fits: HDU 1: " + message + "\n");
+    QCOMPARE(filesIn(folder.path()), QStringList{"hostile.fits"});
+}
+
+void tst_Fits2dat::impossibleScaling_data()
+{
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<QByteArray>("keyword");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("BSCALE 0") << 16 << QByteArray("BSCALE") << QByteArray("0") << "BSCALE = 0 would make every pixel the same";
+    QTest::newRow("BSCALE NaN") << -32 << QByteArray("BSCALE") << QByteArray("NAN") << "BSCALE = NAN is not a finite number";
+    QTest::newRow("BZERO too large") << 16 << QByteArray("BZERO") << QByteArray("1E400")
+                                     << "BZERO = 1E400 is not a finite number";
+    QTest::newRow("BLANK above 8 bits") << 8 << QByteArray("BLANK") << QByteArray("300")
+                                        << "BLANK = 300 is outside the 8-bit range 0..255";
+    QTest::newRow("BLANK below 16 bits") << 16 << QByteArray("BLANK") << QByteArray("-32769")
+                                         << "BLANK = -32769 is outside the 16-bit range -32768..32767";
+    QTest::newRow("BLANK beyond 32 bits") << 32 << QByteArray("BLANK") << QByteArray("2147483648")
+                                          << "BLANK = 2147483648 is outside the 32-bit range -2147483648..2147483647";
+    QTest::newRow("BLANK not whole") << 16 << QByteArray("BLANK") << QByteArray("1.5") << "BLANK = 1.5 is not a whole number";
+}
+
+void tst_Fits2dat::impossibleScaling()
+{
+    QFETCH(int, bitpix);
+    QFETCH(QByteArray, keyword);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("scaled.fits");
+    QVERIFY(writeFits(path, {image(bitpix, 2, 2, {1, 2, 3, 4})}));
+    QVERIFY(setCard(path, 0, keyword, value));
+
+    const Run run = runConverter(folder.path(), {"scaled.fits"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "crescent-fits2dat: scaled.fits: HDU 0: " + message + "\n");
+    QCOMPARE(filesIn(folder.path()), QStringList{"scaled.fits"});
+}
+
+// The fuzzer's hostile files, each converted twice with fresh memory filled differently:
+// whatever is written or refused comes from the file alone, never from what memory held.
+void tst_Fits2dat::hostileFilesGiveTheirOwnPixels()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator fills fresh memory its own way");
+#endif
+    const QDir corpus(QStringLiteral(CRESCENT_FITS_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files);
+    QVERIFY(files.size() > 20);
+    for (const QString& name : files) {
+        const QStringList arguments{corpus.filePath(name), "-"};
+        const Run plain = runConverter(QDir::currentPath(), arguments);
+        const Run filled = runConverter(QDir::currentPath(), arguments, 0xA5);
+        QVERIFY2(plain.exitCode == 0 || plain.exitCode == 1, qPrintable(name + ": " + plain.err));
+        QVERIFY2(filled.exitCode == plain.exitCode && filled.out == plain.out, qPrintable(name));
+    }
+}
+
 void tst_Fits2dat::badInputs_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -502,9 +885,11 @@ void tst_Fits2dat::badInputs_data()
     QTest::newRow("HDU without data") << QStringList{"--hdu", "0", "empty.fits"} << 1
                                       << "crescent-fits2dat: empty.fits: HDU 0 holds no image data\n";
     QTest::newRow("data cut short") << QStringList{"cut.fits"} << 1
-                                    << "crescent-fits2dat: cut.fits: cannot read the image data (";
+                                    << "crescent-fits2dat: cut.fits: HDU 0: the file ends before its data does\n";
     QTest::newRow("existing output") << QStringList{"good.fits"} << 1
                                      << "crescent-fits2dat: good.dat: exists; --force replaces it\n";
+    QTest::newRow("a table, its output existing") << QStringList{"--hdu", "1", "table.fits"} << 1
+                                                  << "crescent-fits2dat: table.fits: HDU 1 is a table, not an image\n";
     QTest::newRow("output is the input") << QStringList{"--force", "good.fits", "./good.fits"} << 1
                                          << "crescent-fits2dat: ./good.fits: is the input file itself\n";
     QTest::newRow("no such plane") << QStringList{"--plane", "2", "good.fits", "out.dat"} << 1
@@ -544,10 +929,11 @@ void tst_Fits2dat::badInputs()
     QVERIFY(writeFits(folder.filePath("good.fits"), {image(16, 10, 10, std::vector<double>(100, 5))}));
     QVERIFY(writeFits(folder.filePath("line.fits"), {withData(16, {100}, std::vector<double>(100, 5))}));
     QVERIFY(writeFits(folder.filePath("empty.fits"), {Hdu{}}));
+    QVERIFY(writeFits(folder.filePath("table.fits"), {Hdu{}, table()}));
     QVERIFY(writeFits(folder.filePath("cut.fits"), {image(16, 100, 100, std::vector<double>(10000, 5))}));
     QVERIFY(QFile::resize(folder.filePath("cut.fits"), 2880 + 1000));
     QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe.fits")).constData(), 0644), 0);
-    for (const auto& [name, text] : {std::pair{"notes.fits", "SIMPLE? no, just notes\n"}, {"good.dat", "earlier"}}) {
+    for (const auto& [name, text] : {std::pair{"notes.fits", "SIMPLE? no, just notes\n"}, {"good.dat", "earlier"}, {"table.dat", "earlier"}}) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);

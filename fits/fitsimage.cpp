@@ -139,20 +139,54 @@ long long FitsImage::planes() const
     return planes;
 }
 
+FitsImage::Subset FitsImage::subset(long long plane, long long firstColumn, long long columns, long long firstRow,
+    long long rows) const
+{
+    // The plane's number, counted over the axes past the second, the first axis fastest.
+    Subset corners{std::vector<long>(axes_.size()), std::vector<long>(axes_.size()), std::vector<long>(axes_.size(), 1)};
+    corners.first[0] = static_cast<long>(firstColumn);
+    corners.last[0] = static_cast<long>(firstColumn + columns - 1);
+    corners.first[1] = static_cast<long>(firstRow);
+    corners.last[1] = static_cast<long>(firstRow + rows - 1);
+    long long rest = plane - 1;
+    for (size_t axis = 2; axis < axes_.size(); ++axis) {
+        corners.first[axis] = corners.last[axis] = static_cast<long>(rest % axes_[axis] + 1);
+        rest /= axes_[axis];
+    }
+    return corners;
+}
+
+bool FitsImage::readStored(long long plane, long long firstColumn, long long columns, long long firstRow,
+    long long rows, std::int16_t* values)
+{
+    // A tile-compressed image's nulls (ZBLANK) are only found by the checked read.
+    if (bitpix_ != 16 || fits_is_compressed_image(file_.get(), &status_))
+        return false;
+    double bscale = 1, bzero = 0;
+    int keyStatus = 0;
+    fits_read_key(file_.get(), TDOUBLE, "BSCALE", &bscale, nullptr, &keyStatus);
+    keyStatus = 0;
+    fits_read_key(file_.get(), TDOUBLE, "BZERO", &bzero, nullptr, &keyStatus);
+    Subset corners = subset(plane, firstColumn, columns, firstRow, rows);
+    int anyBlank = 0;
+    // Scaling off for this read alone, so CFITSIO copies the stored values as they are.
+    fits_set_bscale(file_.get(), 1, 0, &status_);
+    fits_read_subset(file_.get(), TSHORT, corners.first.data(), corners.last.data(), corners.step.data(), nullptr,
+        values, &anyBlank, &status_);
+    int scaleStatus = 0;
+    fits_set_bscale(file_.get(), bscale, bzero, &scaleStatus);
+    if (status_ != 0 || scaleStatus != 0)
+        fail("cannot read the image data (" + cfitsioText(status_ ? status_ : scaleStatus) + ")");
+    return true;
+}
+
 void FitsImage::read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
     double* values)
 {
-    // The plane's number, counted over the axes past the second, the first axis fastest.
-    std::vector<long> first(axes_.size()), last(axes_.size()), step(axes_.size(), 1);
-    first[0] = static_cast<long>(firstColumn);
-    last[0] = static_cast<long>(firstColumn + columns - 1);
-    first[1] = static_cast<long>(firstRow);
-    last[1] = static_cast<long>(firstRow + rows - 1);
-    long long rest = plane - 1;
-    for (size_t axis = 2; axis < axes_.size(); ++axis) {
-        first[axis] = last[axis] = static_cast<long>(rest % axes_[axis] + 1);
-        rest /= axes_[axis];
-    }
+    Subset corners = subset(plane, firstColumn, columns, firstRow, rows);
+    std::vector<long>& first = corners.first;
+    std::vector<long>& last = corners.last;
+    std::vector<long>& step = corners.step;
     // Integer pixels equal to BLANK come as NaN, like blank float pixels. Float pixels are
     // read unchecked: CFITSIO's check would also blank infinities and flush subnormals to 0.
     double blank = std::numeric_limits<double>::quiet_NaN();

@@ -4,6 +4,8 @@
 
 #include <fitsio.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +43,12 @@ public:
     void read(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
         double* values);
 
+    // The same for a 16-bit image that is not tile-compressed, as its stored values (BSCALE and
+    // BZERO not applied, no blank check): a plain copy, several times quicker than `read`.
+    // False, reading nothing, for any other image.
+    bool readStored(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
+        std::int16_t* values);
+
     // The current HDU's header, as 80-character cards without the END card; a tile-compressed
     // image's as the image's own.
     std::string headerCards();
@@ -55,6 +63,11 @@ private:
     bool moveToNext();  // false when there is no next HDU
     bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);
+    // The subset's corners for plane `plane`, as fits_read_subset takes them.
+    struct Subset {
+        std::vector<long> first, last, step;
+    };
+    Subset subset(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows) const;
 
     struct Closer {
         void operator()(fitsfile* file) const;

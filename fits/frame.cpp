@@ -86,6 +86,32 @@ void Frame::read(FitsImage& image, bool hold)
         doubles_ = std::make_unique_for_overwrite<double[]>(count);
     }
 
+    if (shorts_ && image.readStored(1, 1, width_, 1, height_, shorts_.get())) {
+        noteStored(count);
+    } else {
+        readInStrips(image);
+    }
+    if (values_.counts && wholeScaled_)
+        values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);
+}
+
+void Frame::noteStored(size_t count)
+{
+    // No blank to skip: the span is the stored values' span, plus BZERO.
+    const std::int16_t* stored = shorts_.get();
+    std::int16_t low = std::numeric_limits<std::int16_t>::max();
+    std::int16_t high = std::numeric_limits<std::int16_t>::min();
+    for (size_t i = 0; i < count; ++i) {
+        low = std::min(low, stored[i]);
+        high = std::max(high, stored[i]);
+    }
+    values_.min = double(low) + offset_;
+    values_.max = double(high) + offset_;
+    anyFinite_ = true;
+}
+
+void Frame::readInStrips(FitsImage& image)
+{
     // Whole rows at a time, or parts of one row where a row alone is longer than a strip.
     const long long columns = std::min(width_, stripValues);
     const long long rows = columns < width_ ? 1 : std::clamp(stripValues / width_, 1LL, height_);
@@ -110,8 +136,6 @@ void Frame::read(FitsImage& image, bool hold)
             }
         }
     }
-    if (values_.counts && wholeScaled_)
-        values_.counts = !anyFinite_ || (values_.min >= 0 && values_.max <= largestCount);
 }
 
 void Frame::holdInSingle(size_t stored)

@@ -46,7 +46,9 @@ public:
 
 private:
     void read(FitsImage& image, bool hold);
+    void readInStrips(FitsImage& image);
     void note(const double* pixels, long long count);
+    void noteStored(size_t count);
     void holdInSingle(size_t stored);
     template <typename Value>
     std::vector<double> heldCells(const Value* pixels, const Window& window) const;

@@ -1,5 +1,6 @@
 // Opening an image from outside the window: `crescent FILE` and a file dropped on it load
 // the file and draw it at once, as "Load Image" and "DISPLAY/REFRESH" do.
+#include "fitsframes.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -58,6 +59,7 @@ class tst_OpenFile : public QObject {
 private slots:
     void fileOnTheCommandLine_data();
     void fileOnTheCommandLine();
+    void fitsFrameOnTheCommandLine();
     void startsAsDesignedWithoutFile();
     void unreadableFileKeepsTheStart();
     void droppedFileLoadsAndDisplays_data();
@@ -88,6 +90,23 @@ void tst_OpenFile::fileOnTheCommandLine()
     QCOMPARE(f.ui().Text1->text(), file);
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Crescent CCD Viewer - ") + file);
     showsTheStars(f);
+}
+
+void tst_OpenFile::fitsFrameOnTheCommandLine()
+{
+    WindowFixture f;
+    // The stars as a 16-bit camera frame: FITS rows run bottom up, the grid's top down.
+    FitsFrame frame = frameOf(16, gridWidth, gridHeight,
+                              [](long x, long y) { return stars().at(int(x - 1), int(gridHeight - y)) - 32768; });
+    frame.keys = {{"BZERO", 32768.0}};
+    QVERIFY(writeFitsFrame(f.path(QStringLiteral("m51.fits")), frame));
+    startWith(f.window(), parseCommandLine({"m51.fits"}));
+    QVERIFY(f.state().imgdata == stars());
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
+    // Drawn with the frame's own range, which it opens with.
+    QVERIFY(f.state().range.darkval > 0 || f.state().range.brightval < maxval);
+    QCOMPARE(firstGreyMismatch(*f.ui().Picture1, stars(), f.state().range.darkval, f.state().range.brightval),
+             QString());
 }
 
 void tst_OpenFile::startsAsDesignedWithoutFile()

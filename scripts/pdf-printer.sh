@@ -95,6 +95,19 @@ PageLog $dir/log/page_log
 Printcap $dir/printcap
 FILES
   # Only the socket, nothing on the network; whoever reaches the socket may do anything.
+  # The queue PDF, this scheduler's default, written before it starts: no lpadmin call is made,
+  # so nothing can reach another scheduler's printers or default.
+  mkdir -p "$dir/ppd"
+  cp "$ppd" "$dir/ppd/$queue.ppd"
+  cat >"$dir/printers.conf" <<PRINTERS
+<DefaultPrinter $queue>
+Info $queue
+DeviceURI pdffolder:$dir/pdf
+State Idle
+Accepting Yes
+Shared No
+</DefaultPrinter>
+PRINTERS
   cat >"$dir/cupsd.conf" <<CONF
 Listen $socket
 Browsing No
@@ -147,7 +160,7 @@ case $action in
   *) usage ;;
 esac
 
-for command in cupsd lpadmin lpstat gs; do
+for command in cupsd lpstat gs; do
   command -v "$command" >/dev/null || { echo "pdf-printer.sh: '$command' is missing: apt-get install cups ghostscript" >&2; exit 77; }
 done
 ppd=$(printer_description) || { echo "pdf-printer.sh: no PDF printer description: apt-get install printer-driver-cups-pdf" >&2; exit 77; }
@@ -156,13 +169,7 @@ ppd=$(printer_description) || { echo "pdf-printer.sh: no PDF printer description
 
 [ -f "$dir/system-printing" ] || system_printing >"$dir/system-printing"
 start_scheduler
-if ! lpstat -p "$queue" >/dev/null 2>&1; then
-  # lpadmin warns that printer descriptions are deprecated; the queue works all the same.
-  lpadmin -p "$queue" -E -v "pdffolder:$dir/pdf" -P "$ppd" 2>/dev/null || true
-  lpstat -p "$queue" >/dev/null 2>&1 || fail "could not create the queue $queue; see $dir/log/error_log"
-fi
-cupsenable "$queue"
-cupsaccept "$queue"
-[ "$(lpstat -d 2>/dev/null)" = "system default destination: $queue" ] || lpadmin -d "$queue"
+[ "$(lpstat -d 2>/dev/null)" = "system default destination: $queue" ] ||
+  fail "the queue $queue is not the scheduler's default; see $dir/log/error_log"
 echo "CUPS_SERVER=$socket"
 echo "$dir/pdf"

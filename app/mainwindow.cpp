@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 
 using namespace crescent;
 
@@ -106,8 +105,7 @@ MainWindow::MainWindow()
     connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);
     pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
     pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, range_.get(),
-            &RangeHandlers::applyAutoRange);
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_R), range_.get(), &RangeHandlers::applyAutoRange);
     setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
@@ -138,7 +136,7 @@ void MainWindow::setTabOrderFromLayout()
 void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
 {
     // Through the button's click, so a disabled button (the filter lock) ignores the key too.
-    connect(new QShortcut(key, this), &QShortcut::activated, &button, &QPushButton::click);
+    onKey(key, &button, &QPushButton::click);
 }
 
 void MainWindow::setUpPictureSave()
@@ -148,8 +146,7 @@ void MainWindow::setUpPictureSave()
         status_, state_.range, state_.zoom);
     connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
     connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, pictureSave_.get(),
-            &PictureSaveHandlers::onSaveKey);
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_S), pictureSave_.get(), &PictureSaveHandlers::onSaveKey);
 }
 
 void MainWindow::showLoadedName(const QString& name)

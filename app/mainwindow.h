@@ -9,6 +9,7 @@
 #include "ui/statusline.h"
 #include "zoom/magnificationstore.h"
 
+#include <QShortcut>
 #include <QWidget>
 
 #include <memory>
@@ -70,6 +71,12 @@ private:
     void resetForLoad() override;
     void setTabOrderFromLayout();
     void pressOnKey(const QKeySequence& key, QPushButton& button);
+    // A shortcut of the whole window, running `slot` of `receiver`.
+    template <typename Receiver, typename Slot>
+    void onKey(const QKeySequence& key, Receiver* receiver, Slot slot)
+    {
+        connect(new QShortcut(key, this), &QShortcut::activated, receiver, slot);
+    }
     void showLoadedName(const QString& name);
     void showPointerText(const QString& text);
     void openZoomDialog();

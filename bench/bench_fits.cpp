@@ -6,7 +6,7 @@
 #include "scratchwindow.h"
 
 #include "image/framehandlers.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include <QLineEdit>
 

@@ -9,7 +9,7 @@
 // CRESCENT_BENCH_KEEP_DIR, when set, is where the generated files of every kind are written,
 // so other readers can be timed on the very same bytes.
 #include "image/imageloader.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 #include "scratchwindow.h"
 
 #include <QDir>

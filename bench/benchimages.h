@@ -7,7 +7,7 @@
 #include "core/levelrule.h"
 #include "display/plotpix.h"
 #include "image/imageloader.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include <QFile>
 #include <QtGlobal>

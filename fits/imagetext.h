@@ -2,13 +2,17 @@
 // Cells as Crescent's image text: the top row first, tab-separated fields, CR LF after
 // every row, each value in text the loader reads back to the same number.
 
-#include "fits/options.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace crescent::fits {
+
+// The values --scale maps onto whole counts 0..65535.
+struct ScaleRange {
+    double min = 0;
+    double max = 0;
+};
 
 // Whole numbers in plain digits, others in the shortest text that reads back to the same
 // double; infinities as the largest finite double of their sign, which the loader holds

@@ -3,12 +3,16 @@
 // to a window, centred unless its corner is given.
 
 #include "fits/fitsimage.h"
-#include "fits/options.h"
 
 #include <optional>
 #include <vector>
 
 namespace crescent::fits {
+
+struct Corner {
+    long long x = 1;  // FITS pixel coordinates, 1-based
+    long long y = 1;
+};
 
 struct Window {
     long long left = 1;    // FITS pixel of the lower-left corner, 1-based

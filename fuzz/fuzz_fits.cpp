@@ -5,7 +5,7 @@
 // sanitizer report or a leak is a finding, and so is the same image read twice giving two
 // texts (pixels made of whatever the heap held).
 
-#include "fits/conversion.h"
+#include "tools/fits2dat/conversion.h"
 
 #include "fuzz/fuzzcheck.h"
 

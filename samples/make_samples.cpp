@@ -1,6 +1,6 @@
 // Writes the sample images into the directory given as the argument (default: the current
 // directory): synthetic star fields as tab-separated text with CR LF line ends.
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The arithmetic behind the readout, click-set and the zoom dialog's scale.
 #include "range/clickset.h"
-#include "range/readout.h"
+#include "pointer/readout.h"
 #include "zoom/magnification.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The image file's character rules, read in blocks, with bounded field text, on the path
 // CRESCENT_LOADER_PATH names (the test command runs this once for each path).
 #include "image/imageloader.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include "referenceloader.h"
 

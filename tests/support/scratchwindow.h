@@ -9,7 +9,7 @@
 #include "filters/filterhandlers.h"
 #include "print/printhandlers.h"
 #include "range/rangehandlers.h"
-#include "range/readouthandlers.h"
+#include "pointer/readouthandlers.h"
 
 #include <QDir>
 #include <QFile>

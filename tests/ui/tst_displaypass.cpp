@@ -4,7 +4,7 @@
 
 #include "display/plotpix.h"
 #include "display/view.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include "core/numbers.h"
 #include "core/colourtable.h"

@@ -5,7 +5,7 @@
 #include "core/levelrule.h"
 #include "core/zlevelfile.h"
 #include "display/colourschemes.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 

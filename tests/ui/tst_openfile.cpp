@@ -5,7 +5,7 @@
 #include "windowfixture.h"
 
 #include "app/commandline.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 #include "ui/filenames.h"
 
 #include <QCheckBox>

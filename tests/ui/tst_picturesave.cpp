@@ -5,8 +5,8 @@
 #include "windowfixture.h"
 
 #include "display/colourschemes.h"
-#include "print/picturesave.h"
-#include "print/picturesavehandlers.h"
+#include "save/picturesave.h"
+#include "save/picturesavehandlers.h"
 #include "ui/picturesurface.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "windowfixture.h"
 
 #include "display/displayhandlers.h"
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,22 +2,15 @@
 // The command line of crescent-fits2dat: what to read, what to take from it and where to
 // write it.
 
+#include "fits/imagetext.h"
+#include "fits/window.h"
+
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace crescent::fits {
-
-struct Corner {
-    long long x = 1;  // FITS pixel coordinates, 1-based
-    long long y = 1;
-};
-
-struct ScaleRange {
-    double min = 0;
-    double max = 0;
-};
 
 struct Options {
     std::string input;

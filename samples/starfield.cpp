@@ -1,4 +1,4 @@
-#include "image/starfield.h"
+#include "samples/starfield.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "range/readouthandlers.h"
+#include "pointer/readouthandlers.h"
 
 #include "core/numbers.h"
 #include "range/rangehandlers.h"
-#include "range/readout.h"
+#include "pointer/readout.h"
 #include "ui/closingstep.h"
 #include "ui/picturesurface.h"
 

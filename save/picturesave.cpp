@@ -1,4 +1,4 @@
-#include "print/picturesave.h"
+#include "save/picturesave.h"
 
 #include <QFile>
 #include <QFileInfo>

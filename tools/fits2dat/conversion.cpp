@@ -1,4 +1,4 @@
-#include "fits/conversion.h"
+#include "tools/fits2dat/conversion.h"
 
 #include "fits/window.h"
 

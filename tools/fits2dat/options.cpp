@@ -1,4 +1,4 @@
-#include "fits/options.h"
+#include "tools/fits2dat/options.h"
 
 #include <algorithm>
 #include <charconv>

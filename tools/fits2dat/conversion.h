@@ -4,7 +4,7 @@
 
 #include "fits/fitsimage.h"
 #include "fits/imagetext.h"
-#include "fits/options.h"
+#include "tools/fits2dat/options.h"
 
 #include <string>
 

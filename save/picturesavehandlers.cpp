@@ -1,4 +1,4 @@
-#include "print/picturesavehandlers.h"
+#include "save/picturesavehandlers.h"
 
 #include "display/colourschemes.h"
 #include "ui/closingstep.h"

@@ -1,4 +1,4 @@
-#include "fits/outputfile.h"
+#include "tools/fits2dat/outputfile.h"
 
 #include <cerrno>
 #include <cstdio>

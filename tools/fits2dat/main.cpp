@@ -1,8 +1,8 @@
 // crescent-fits2dat: converts a FITS image into a Crescent text image. The FITS rows run
 // bottom to top and the text's top to bottom, so the last FITS row becomes the first line
 // and the picture looks in Crescent as it does in the usual FITS viewers.
-#include "fits/conversion.h"
-#include "fits/outputfile.h"
+#include "tools/fits2dat/conversion.h"
+#include "tools/fits2dat/outputfile.h"
 
 #include <cstdio>
 #include <filesystem>

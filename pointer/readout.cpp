@@ -1,4 +1,4 @@
-#include "range/readout.h"
+#include "pointer/readout.h"
 
 #include "core/numbers.h"
 #include "core/imagegrid.h"

@@ -4,7 +4,7 @@
 
 #include "core/levelrule.h"
 #include "display/view.h"
-#include "print/picturesave.h"
+#include "save/picturesave.h"
 
 #include <QImage>
 #include <QObject>

@@ -27,15 +27,17 @@ std::vector<double> sampled(const ImageGrid& imgdata, int columns, int rows)
     const std::size_t stride = std::max<std::size_t>(1, finite / sampleCount);
     std::vector<double> samples;
     samples.reserve(std::min(finite, sampleCount));
-    std::size_t index = 0;
+    std::size_t skip = 0;  // finite values before the next sample
     for (int y = 0; y < rows && samples.size() < sampleCount; ++y) {
         const double* row = imgdata.row(y);
         for (int x = 0; x < columns && samples.size() < sampleCount; ++x) {
             if (!std::isfinite(row[x]))
                 continue;
-            if (index % stride == 0)
+            if (skip == 0) {
                 samples.push_back(row[x]);
-            ++index;
+                skip = stride;
+            }
+            --skip;
         }
     }
     return samples;

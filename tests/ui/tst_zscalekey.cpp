@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <tuple>
+
 using namespace crescent;
 
 namespace {
@@ -91,15 +93,14 @@ void tst_ZscaleKey::nothingWithoutAnImageOrUnderTheLock()
         f.ui().UseFilter->click();
         QVERIFY(f.ui().CancelFilt->isEnabled());
     }
-    const QImage picture = f.ui().Picture1->image();
-    const QImage status = f.ui().LStext->image();
+    const auto shown = [&f] {
+        return std::tuple(f.state().range.darkval, f.state().range.brightval, f.ui().Darkest->value(),
+                          f.ui().Brightest->value(), f.ui().Picture1->image(), f.ui().LStext->image());
+    };
+    const auto before = shown();
     f.window().range().applyZscaleRange();
-    QCOMPARE(f.state().range.darkval, 0.0);
+    QVERIFY(shown() == before);
     QCOMPARE(f.state().range.brightval, 65535.0);
-    QCOMPARE(f.ui().Darkest->value(), 0);
-    QCOMPARE(f.ui().Brightest->value(), 1000);
-    QCOMPARE(f.ui().Picture1->image(), picture);
-    QCOMPARE(f.ui().LStext->image(), status);
 }
 
 QTEST_MAIN(tst_ZscaleKey)

@@ -119,6 +119,7 @@ const std::map<QString, std::function<Frame()>>& frames()
          [] { return frameOf(375, 242, [random = Random(6)](int, int) mutable { return std::exp(12 * random.uniform()); }); }},
         {"dark tail",
          [] { return frameOf(30, 20, [random = Random(7)](int, int) mutable { return 1000 - std::exp(8 * random.uniform()); }); }},
+        {"near the doubles' limits", [] { return frameOf(30, 20, [](int x, int y) { return (x + y) % 2 ? 1e308 : -1e308; }); }},
         {"window 300 x 200",
          [] {
              Frame frame = frameOf(375, 242, skyWithStars(1));
@@ -160,6 +161,8 @@ void ZscaleTest::agreesWithAstropy_data()
     QTest::newRow("heavy tail") << "heavy tail" << 1.0136367936342896 << 33636.1706705913;
     // Its low end is the fit's, not the sample's lowest.
     QTest::newRow("dark tail") << "dark tail" << 55.62606646069787 << 998.9808504145435;
+    // Sums past the largest double: the line is lost and the sample's ends are the range.
+    QTest::newRow("near the doubles' limits") << "near the doubles' limits" << -1e308 << 1e308;
     QTest::newRow("window 300 x 200") << "window 300 x 200" << 986.3023074319229 << 1032.396067964633;
 }
 
@@ -172,7 +175,8 @@ void ZscaleTest::agreesWithAstropy()
     const std::optional<RangeEnds> ends = zscaleRange(made.grid, made.extent);
     QVERIFY(ends);
     const double brightval = std::max(high, low + 1);
-    const double tolerance = 0.001 * (brightval - low);
+    // Each end scaled first: the width itself may pass the largest double.
+    const double tolerance = 0.001 * brightval - 0.001 * low;
     if (std::abs(ends->darkval - low) > tolerance || std::abs(ends->brightval - brightval) > tolerance)
         QFAIL(qPrintable(QStringLiteral("%1 .. %2, astropy's %3 .. %4")
                              .arg(ends->darkval, 0, 'g', 17)

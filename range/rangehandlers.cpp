@@ -4,6 +4,7 @@
 #include "display/colourbar.h"
 #include "range/autorange.h"
 #include "range/boostcurve.h"
+#include "range/zscale.h"
 #include "ui/picturesurface.h"
 
 #include <QPushButton>
@@ -117,11 +118,19 @@ void RangeHandlers::applyAutoRange()
         ui.Display->click();
 }
 
-bool RangeHandlers::setAutoRange()
+bool RangeHandlers::setAutoRange() { return setRangeBy(autoRange); }
+
+void RangeHandlers::applyZscaleRange()
+{
+    if (setRangeBy(zscaleRange))
+        ui.Display->click();
+}
+
+bool RangeHandlers::setRangeBy(RangeRule rule)
 {
     if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
         return false;  // the filter lock: the preview keeps the range it was drawn with
-    const std::optional<RangeEnds> ends = autoRange(imgdata_, extent_);
+    const std::optional<RangeEnds> ends = rule(imgdata_, extent_);
     if (!ends)
         return false;
     // Setting the bars runs their handlers. The one moved first never meets the other, so

@@ -4,6 +4,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "range/autorange.h"
 
 #include <QObject>
 
@@ -61,8 +62,13 @@ public slots:
     // The same range without the display pass, for an image just loaded: its status stays.
     // False when nothing changed (the lock, or no finite value).
     bool setAutoRange();
+    // The same as applyAutoRange with the zscale range of those cells (range/zscale.h).
+    void applyZscaleRange();
 
 private:
+    using RangeRule = std::optional<RangeEnds> (*)(const ImageGrid&, const ImageExtent&);
+    bool setRangeBy(RangeRule rule);
+
     RangeControls ui;
     DisplayRange& range_;
     ColourBar& colourBar_;

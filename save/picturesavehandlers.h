@@ -41,6 +41,8 @@ public:
     void onSaveKey();
     void saveTo(const QString& path);
 
+    // Where the save dialog starts: `<image>.png` beside the pictured image, or in the
+    // pictures or home folder when the image's folder cannot be written.
     QString defaultPath() const;
 
 private:

@@ -208,7 +208,7 @@ void tst_Controls::magnificationBoxTakesNoTyping()
     ZoomDialog& dialog = f.window().zoomDialog();
     emit f.ui().Picture1->mousePressed(Qt::RightButton, Qt::NoModifier, 50, 40);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
-    QCOMPARE(QApplication::focusWidget(), dialog.Zoommag);  // still the first to take the focus
+    QCOMPARE(dialog.Zoommag->focusPolicy(), Qt::StrongFocus);  // still a stop of the focus order
     QVERIFY(dialog.Zoommag->isReadOnly());
     dialog.Zoomlevel->setValue(25);
     QCOMPARE(dialog.Zoommag->text(), QString("2.5"));

@@ -119,8 +119,6 @@ void RangeHandlers::applyAutoRange()
 
 bool RangeHandlers::setAutoRange()
 {
-    if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
-        return false;  // the filter lock: the preview keeps the range it was drawn with
     const std::optional<RangeEnds> ends = autoRange(imgdata_, extent_);
     if (!ends)
         return false;

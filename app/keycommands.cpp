@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 

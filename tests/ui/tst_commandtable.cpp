@@ -158,7 +158,8 @@ void tst_CommandTable::readmeListsTheRows()
 
 void tst_CommandTable::manualListsTheRows()
 {
-    const QString keysSection = section(sourceFile("packaging/crescent.1.in"), QStringLiteral(".SH KEYS"), QStringLiteral(".SH "));
+    const QString keysSection =
+        section(sourceFile("packaging/crescent.1.in"), QStringLiteral(".SH KEYS"), QStringLiteral(".SH "));
     const QString expected = roffKeys();
     if (keysSection != expected)
         qInfo().noquote() << "crescent.1.in's KEYS should be:\n" + expected;

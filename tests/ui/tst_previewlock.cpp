@@ -77,7 +77,8 @@ void tst_PreviewLock::lockedKeysWaitForThePreview_data()
     QTest::addColumn<bool>("locked");
     for (const KeyCommand& command : keyCommands())
         if (command.run)
-            QTest::newRow(command.keys) << QString::fromUtf8(command.keys) << (command.preview == layout::Preview::Locked);
+            QTest::newRow(command.keys) << QString::fromUtf8(command.keys)
+                                        << (command.preview == layout::Preview::Locked);
 }
 
 // A locked row's keys do nothing during a preview: its action is disabled with the controls.

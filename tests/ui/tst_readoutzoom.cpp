@@ -425,7 +425,8 @@ void tst_ReadoutZoom::dialogByKeys()
     QCOMPARE(dialog.Zoommag->text(), QString("2.5"));
     if (onCancelZoom)
         dialog.Zoomcancel->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), key);
+    // The keypad's Enter comes with the keypad's modifier.
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
     QVERIFY(dialog.isHidden());
     QVERIFY(f.window().isEnabled());

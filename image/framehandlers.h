@@ -18,7 +18,6 @@
 #include <vector>
 
 class PictureSurface;
-class QWidget;
 class StatusLine;
 
 namespace crescent {

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/keycommands.h"
 #include "app/mainwindow.h"
 #include "ui/filenames.h"
 
@@ -53,6 +54,7 @@ std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, 
         return 2;
     case CommandLine::Request::Help:
         std::fputs(usageText, out);
+        std::fputs(keysHelpText().c_str(), out);
         break;
     case CommandLine::Request::Version:
         std::fputs("crescent " CRESCENT_VERSION "\n", out);

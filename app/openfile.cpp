@@ -46,14 +46,14 @@ void MainWindow::openFile(const QString& name)
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     // Under the filter lock the name box takes no name, so nothing may be dropped either.
-    if (ui.Text1->isEnabled() && droppedFileName(event->mimeData()))
+    if (!previewLock_.isOn() && droppedFileName(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> name = droppedFileName(event->mimeData());
-    if (!ui.Text1->isEnabled() || !name)
+    if (previewLock_.isOn() || !name)
         return;
     event->acceptProposedAction();
     openFile(*name);

@@ -7,8 +7,6 @@
 #include "ui/statusline.h"
 
 #include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -24,36 +22,12 @@ constexpr long long quarterColumns = gridWidth / 4;
 constexpr long long quarterRows = gridHeight / 4;
 constexpr int notchAngle = 120;  // eighths of a degree
 
-struct KeyStep {
-    QKeyCombination key;
-    void (*run)(FrameHandlers&);
-};
-
-const KeyStep keySteps[] = {
-    {Qt::CTRL | Qt::Key_Left, [](FrameHandlers& f) { f.pan(-quarterColumns, 0); }},
-    {Qt::CTRL | Qt::Key_Right, [](FrameHandlers& f) { f.pan(quarterColumns, 0); }},
-    {Qt::CTRL | Qt::Key_Up, [](FrameHandlers& f) { f.pan(0, quarterRows); }},
-    {Qt::CTRL | Qt::Key_Down, [](FrameHandlers& f) { f.pan(0, -quarterRows); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, [](FrameHandlers& f) { f.pan(-gridWidth, 0); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, [](FrameHandlers& f) { f.pan(gridWidth, 0); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up, [](FrameHandlers& f) { f.pan(0, gridHeight); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](FrameHandlers& f) { f.pan(0, -gridHeight); }},
-    {Qt::CTRL | Qt::Key_Home, [](FrameHandlers& f) { f.centre(); }},
-    {Qt::CTRL | Qt::Key_Minus, [](FrameHandlers& f) { f.binOut(); }},
-    {Qt::CTRL | Qt::Key_Plus, [](FrameHandlers& f) { f.binIn(); }},
-    {Qt::CTRL | Qt::Key_Equal, [](FrameHandlers& f) { f.binIn(); }},
-};
-
 }  // namespace
 
-FrameHandlers::FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
+FrameHandlers::FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
                              ImageExtent& extent)
     : picture_(picture), status_(status), imgdata_(imgdata), extent_(extent)
 {
-    for (const KeyStep& keyStep : keySteps) {
-        auto* shortcut = new QShortcut(QKeySequence(keyStep.key), &window);
-        connect(shortcut, &QShortcut::activated, this, [this, run = keyStep.run] { run(*this); });
-    }
     connect(&picture_, &PictureSurface::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseMove(x, y); });
     picture_.installEventFilter(this);

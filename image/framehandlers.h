@@ -18,7 +18,6 @@
 #include <vector>
 
 class PictureSurface;
-class QWidget;
 class StatusLine;
 
 namespace crescent {
@@ -26,8 +25,9 @@ namespace crescent {
 class FrameHandlers : public QObject {
     Q_OBJECT
 public:
-    // The keys are taken on `window`; the wheel and the pointer over `picture` (Picture1).
-    FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
+    // The wheel and the pointer over `picture` (Picture1); the keys are rows of the window's
+    // key commands.
+    FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
                   ImageExtent& extent);
     ~FrameHandlers() override;
 

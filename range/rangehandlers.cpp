@@ -37,10 +37,12 @@ void showBoostFactor(QScrollBar& bar, double exponent)
 
 void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range)
 {
-    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % value)")
+    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % "
+                                          "value, Ctrl+Shift+R by zscale)")
                            .arg(pixelValueText(range.darkval)));
     Brightest.setToolTip(
-        QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value)")
+        QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value, "
+                       "Ctrl+Shift+R by zscale)")
             .arg(pixelValueText(range.brightval)));
 }
 
@@ -128,8 +130,6 @@ void RangeHandlers::applyZscaleRange()
 
 bool RangeHandlers::setRangeBy(RangeRule rule)
 {
-    if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
-        return false;  // the filter lock: the preview keeps the range it was drawn with
     const std::optional<RangeEnds> ends = rule(imgdata_, extent_);
     if (!ends)
         return false;

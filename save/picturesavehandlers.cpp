@@ -84,8 +84,6 @@ QString PictureSaveHandlers::defaultPath() const
 
 void PictureSaveHandlers::onSaveKey()
 {
-    if (!ui.PrintButton->isEnabled())
-        return;
     QFileDialog dialog(ui.Picture1->window(), QStringLiteral("Save picture"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

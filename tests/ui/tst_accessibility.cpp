@@ -1,9 +1,11 @@
 // The windows as a screen reader sees them through Qt's accessibility interfaces: every
 // control that takes the focus has a name, the status line's message is its text, the
 // readout boxes give their values, and every scheme button and filter box is described.
+// Every control that acts has a tooltip saying what it does, with the keys that name it.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include "app/keycommands.h"
 #include "display/colourschemes.h"
 #include "filters/kernels.h"
 #include "ui/picturesurface.h"
@@ -52,6 +54,8 @@ private slots:
     void captionsStayAsLaidOut();
     void registryControlsSayWhatTheyDo_data();
     void registryControlsSayWhatTheyDo();
+    void controlsTipWhatTheyDoAndTheirKeys_data();
+    void controlsTipWhatTheyDoAndTheirKeys();
 };
 
 void tst_Accessibility::everyFocusableControlHasAName_data()
@@ -151,6 +155,38 @@ void tst_Accessibility::registryControlsSayWhatTheyDo()
     QVERIFY(widget);
     QVERIFY2(accessible(widget)->text(QAccessible::Description).contains(words),
              qPrintable(accessible(widget)->text(QAccessible::Description)));
+}
+
+void tst_Accessibility::controlsTipWhatTheyDoAndTheirKeys_data()
+{
+    QTest::addColumn<bool>("zoomDialog");
+    QTest::newRow("Form1") << false;
+    QTest::newRow("CCDZoom") << true;
+}
+
+void tst_Accessibility::controlsTipWhatTheyDoAndTheirKeys()
+{
+    QFETCH(bool, zoomDialog);
+    WindowFixture f;
+    QWidget* window = zoomDialog ? static_cast<QWidget*>(&f.window().zoomDialog()) : &f.window();
+    QMultiHash<QString, QString> keysOf;
+    for (const KeyCommand& command : keyCommands())
+        for (const char* control : command.controls)
+            if (control)
+                keysOf.insert(QString::fromUtf8(control), QString::fromStdString(keysText(command)));
+    int tipped = 0;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The picture areas only show, but for those the keys act on.
+        if (control->focusPolicy() == Qt::NoFocus
+            || (qobject_cast<PictureSurface*>(control) && !keysOf.contains(control->objectName())))
+            continue;
+        const QString tip = control->toolTip();
+        QVERIFY2(!tip.isEmpty(), qPrintable(control->objectName()));
+        for (const QString& keys : keysOf.values(control->objectName()))
+            QVERIFY2(tip.contains(keys), qPrintable(control->objectName() + QStringLiteral(": ") + tip));
+        ++tipped;
+    }
+    QVERIFY(tipped >= (zoomDialog ? 4 : 30));  // the walk met the controls
 }
 
 QTEST_MAIN(tst_Accessibility)

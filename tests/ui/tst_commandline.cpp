@@ -1,6 +1,7 @@
 // The command line: what it asks for, and the answers the program gives without a window
 // (run as a child process with no display at all).
 #include "app/commandline.h"
+#include "app/keycommands.h"
 
 #include <QProcess>
 #include <QTest>
@@ -55,13 +56,14 @@ void tst_CommandLine::parse()
 void tst_CommandLine::answersWithoutDisplay_data()
 {
     const QByteArray usage(usageText);
+    const QByteArray help = usage + QByteArray::fromStdString(keysHelpText());
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("standardOutput");  // a file to write to instead of a pipe, or ""
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << help << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << help << QByteArray();
     QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << QByteArray("crescent " CRESCENT_VERSION "\n")
                                << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "" << 2 << QByteArray()

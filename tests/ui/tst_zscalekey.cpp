@@ -1,5 +1,6 @@
 // The zscale range as the window sets it: the range from the loaded image's sky, not its
-// stars, the bars moved to it and the picture drawn again, as Ctrl+R does with percentiles.
+// stars, the bars moved to it and the picture drawn again by Ctrl+Shift+R, as Ctrl+R does with
+// percentiles.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -30,6 +31,8 @@ QByteArray skyWithStars()
     return text;
 }
 
+const QKeySequence zscaleKey(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+
 constexpr double zscaleLow = 1000;
 constexpr double zscaleHigh = 1133.067959377616;
 
@@ -58,7 +61,7 @@ void tst_ZscaleKey::setsTheSkysRangeAndRedraws()
     f.window().range().applyAutoRange();
     QCOMPARE(f.state().range.brightval, 30000.0);  // the percentiles reach the stars
 
-    f.window().range().applyZscaleRange();
+    QTest::keySequence(&f.window(), zscaleKey);
     const double tolerance = 0.001 * (zscaleHigh - zscaleLow);
     QVERIFY(std::abs(f.state().range.darkval - zscaleLow) <= tolerance);
     QVERIFY(std::abs(f.state().range.brightval - zscaleHigh) <= tolerance);
@@ -98,7 +101,7 @@ void tst_ZscaleKey::nothingWithoutAnImageOrUnderTheLock()
                           f.ui().Brightest->value(), f.ui().Picture1->image(), f.ui().LStext->image());
     };
     const auto before = shown();
-    f.window().range().applyZscaleRange();
+    QTest::keySequence(&f.window(), zscaleKey);
     QVERIFY(shown() == before);
     QCOMPARE(f.state().range.brightval, 65535.0);
 }

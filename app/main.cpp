@@ -17,6 +17,6 @@ int main(int argc, char* argv[])
     QApplication app(toolkitArgc, argv);
     crescent::setUpApplication();
     MainWindow form1;
-    crescent::startWith(form1, line);
+    crescent::startWith(form1, line, stderr);
     return app.exec();
 }

@@ -55,6 +55,8 @@ void tst_CommandLine::parse()
 void tst_CommandLine::answersWithoutDisplay_data()
 {
     const QByteArray usage(usageText);
+    // A usage error names what was wrong and where help is, not the whole help.
+    const QByteArray tryHelp("Try 'crescent --help'.\n");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("standardOutput");  // a file to write to instead of a pipe, or ""
     QTest::addColumn<int>("exitCode");
@@ -65,9 +67,9 @@ void tst_CommandLine::answersWithoutDisplay_data()
     QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << QByteArray("crescent " CRESCENT_VERSION "\n")
                                << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "" << 2 << QByteArray()
-                                    << "crescent: unknown option --frobnicate\n" + usage;
+                                    << QByteArray("crescent: unknown option --frobnicate\n" + tryHelp);
     QTest::newRow("two files") << QStringList{"a.dat", "b.dat"} << "" << 2 << QByteArray()
-                               << "crescent: one FILE at most, not also b.dat\n" + usage;
+                               << QByteArray("crescent: one FILE at most, not also b.dat\n" + tryHelp);
     QTest::newRow("help onto a full disk") << QStringList{"--help"} << "/dev/full" << 1 << QByteArray()
                                            << QByteArray("crescent: cannot write the answer: No space left on device\n");
 }

@@ -3,14 +3,19 @@
 
 #include "ui/filenames.h"
 
+#include "ui/filelists.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace crescent;
 
@@ -28,10 +33,25 @@ std::optional<QString> droppedFileName(const QMimeData* data)
     return nameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
+void showFolderOf(const Form1Controls& ui, const QString& name)
+{
+    // As if the user had walked there: the folder lists and the file is chosen among them.
+    // Dir1's change empties Text1, which the caller fills after.
+    const QFileInfo file(name);
+    struct stat info {};
+    if (::stat(bytesOfName(file.absolutePath()).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    ui.Dir1->setPath(file.absolutePath());
+    const QList<QListWidgetItem*> listed = ui.File1->findItems(file.fileName(), Qt::MatchExactly);
+    if (!listed.isEmpty())
+        ui.File1->setCurrentItem(listed.first());
+}
+
 }  // namespace
 
 void MainWindow::openFile(const QString& name)
 {
+    showFolderOf(ui, name);
     ui.Text1->setText(name);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =

@@ -173,8 +173,10 @@ void FileList::fill()
     DIR* dir = ::opendir(crescent::bytesOfName(path_).constData());
     if (!dir)
         return;
-    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern_),
-                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList wildcards;
+    for (const QString& wildcard : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        wildcards << QRegularExpression::wildcardToRegularExpression(wildcard);
+    const QRegularExpression matches(wildcards.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
         struct stat info;

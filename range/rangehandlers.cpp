@@ -5,6 +5,7 @@
 #include "range/autorange.h"
 #include "range/boostcurve.h"
 #include "ui/picturesurface.h"
+#include "ui/scaledbar.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -41,6 +42,8 @@ void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRang
     Brightest.setToolTip(
         QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value)")
             .arg(pixelValueText(range.brightval)));
+    showScaledValue(Darkest, range.darkval, 0, maxval);
+    showScaledValue(Brightest, range.brightval, 0, maxval);
 }
 
 RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar,

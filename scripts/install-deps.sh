@@ -22,7 +22,7 @@ test_packages=(
   # fuzzing
   clang libclang-rt-14-dev
   # checking the Debian package
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream shared-mime-info lintian
 )
 case $need in
   run) packages=("${run_packages[@]}") ;;

@@ -16,13 +16,17 @@ const char* const usageText =
     "Usage: crescent [FILE]\n"
     "Crescent CCD Viewer: looks at astronomical CCD images.\n"
     "With FILE, the window opens with FILE loaded and drawn, as if its name were typed into\n"
-    "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed.\n"
+    "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed; the lists show its\n"
+    "folder. A FILE that cannot be read is named on standard error with the reason, and the\n"
+    "window opens all the same.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "  --          end of the options: a FILE after it may start with -\n"
     "\n"
-    "Exit status: 0; 1 when the answer cannot be written; 2 for a command line it cannot take.\n";
+    // The window's keys go here, a line each, from the table of commands.
+    "Exit status: 0; 1 when the answer cannot be written or no display can be opened;\n"
+    "2 for a command line it cannot take.\n";
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {

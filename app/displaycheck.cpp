@@ -25,13 +25,14 @@ std::vector<std::string> partsOf(const std::string& text, char separator)
     return parts;
 }
 
-// The toolkit's own choice when QT_QPA_PLATFORM is not set: X, or Wayland in a Wayland session.
+// The toolkit's own choice when QT_QPA_PLATFORM is not set: X, or Wayland first where a
+// compositor is named or the session is a Wayland one.
 std::vector<std::string> platformsTried(const DisplayEnvironment& environment)
 {
     std::vector<std::string> platforms = partsOf(environment.platforms, ';');
     if (!platforms.empty())
         return platforms;
-    if (environment.sessionType == "wayland")
+    if (!environment.waylandName.empty() || environment.sessionType == "wayland")
         return {"wayland", "xcb"};
     return {"xcb"};
 }

@@ -122,6 +122,8 @@ void tst_CommandLine::displayReachable_data()
     QTest::newRow("Wayland with no runtime folder") << "wayland" << "" << "" << "" << ""
                                                     << "wayland-0 (XDG_RUNTIME_DIR is not set)";
     QTest::newRow("Wayland socket by full name") << "wayland" << "" << runtime + "/wayland-0" << "" << "" << "";
+    QTest::newRow("compositor named, answering") << "" << ":99" << "wayland-0" << "" << runtime << "";
+    QTest::newRow("compositor named, silent") << "" << ":99" << "wayland-1" << "" << runtime << "wayland-1 or :99";
     QTest::newRow("Wayland session, X answering") << "" << ":0" << "wayland-1" << "wayland" << runtime << "";
     QTest::newRow("Wayland session, none") << "" << "" << "wayland-1" << "wayland" << runtime
                                            << "wayland-1 or (DISPLAY is not set)";

@@ -1,9 +1,8 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
-#include "ui/filenames.h"
-
 #include "ui/filelists.h"
+#include "ui/filenames.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -35,13 +34,14 @@ std::optional<QString> droppedFileName(const QMimeData* data)
 
 void showFolderOf(const Form1Controls& ui, const QString& name)
 {
-    // As if the user had walked there: the folder lists and the file is chosen among them.
+    // As if the user had walked there: Dir1 and File1 show the folder, the file chosen in it.
     // Dir1's change empties Text1, which the caller fills after.
     const QFileInfo file(name);
+    const QString folder = file.absolutePath();
     struct stat info {};
-    if (::stat(bytesOfName(file.absolutePath()).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(bytesOfName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
-    ui.Dir1->setPath(file.absolutePath());
+    ui.Dir1->setPath(folder);
     const QList<QListWidgetItem*> listed = ui.File1->findItems(file.fileName(), Qt::MatchExactly);
     if (!listed.isEmpty())
         ui.File1->setCurrentItem(listed.first());

@@ -73,7 +73,7 @@ MainWindow::MainWindow()
 
     // The lists start on the process's current directory.
     ui.Dir1->setPath(QDir::currentPath());
-    ui.File1->setPattern(QStringLiteral("*.dat"));
+    ui.File1->setPattern(FileList::imagePattern);
     ui.File1->setPath(ui.Dir1->path());
 
     schemes_ = std::make_unique<SchemeHandlers>(

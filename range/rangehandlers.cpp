@@ -6,6 +6,7 @@
 #include "range/boostcurve.h"
 #include "range/zscale.h"
 #include "ui/picturesurface.h"
+#include "ui/scaledbar.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +45,8 @@ void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRang
         QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value, "
                        "Ctrl+Shift+R by zscale)")
             .arg(pixelValueText(range.brightval)));
+    showScaledValue(Darkest, range.darkval, 0, maxval);
+    showScaledValue(Brightest, range.brightval, 0, maxval);
 }
 
 RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar,

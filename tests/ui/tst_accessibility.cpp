@@ -8,11 +8,13 @@
 #include "app/keycommands.h"
 #include "display/colourschemes.h"
 #include "filters/kernels.h"
+#include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -51,6 +53,8 @@ private slots:
     void statusLineMessageIsItsText();
     void readoutBoxesGiveTheirValues();
     void barsDescribeTheirValueInWords();
+    void rangeBarsGiveThePixelValue();
+    void fileListsNamedForWhatTheyHold();
     void captionsStayAsLaidOut();
     void registryControlsSayWhatTheyDo_data();
     void registryControlsSayWhatTheyDo();
@@ -123,6 +127,49 @@ void tst_Accessibility::barsDescribeTheirValueInWords()
         QVERIFY(!bar->toolTip().isEmpty());
         QCOMPARE(accessible(bar)->text(QAccessible::Description), bar->toolTip());
     }
+}
+
+void tst_Accessibility::rangeBarsGiveThePixelValue()
+{
+    // The step (0..1000) is the bar's business; a reader hears and sets the pixel value.
+    WindowFixture f;
+    f.ui().Brightest->setValue(458);
+    QAccessibleInterface* bar = accessible(f.ui().Brightest);
+    QCOMPARE(bar->role(), QAccessible::ScrollBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Brightest pixels"));
+    QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("30015.03"));
+    QAccessibleValueInterface* value = bar->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), f.state().range.brightval);
+    QCOMPARE(value->minimumValue().toDouble(), 0.0);
+    QCOMPARE(value->maximumValue().toDouble(), maxval);
+    QCOMPARE(value->minimumStepSize().toDouble(), maxval / 1000);
+    value->setCurrentValue(maxval / 4);
+    QCOMPARE(f.ui().Brightest->value(), 250);
+    QCOMPARE(f.state().range.brightval, maxval / 4);
+    QCOMPARE(accessible(f.ui().Darkest)->valueInterface()->currentValue().toDouble(), 0.0);
+    QCOMPARE(accessible(f.ui().Darkest)->text(QAccessible::Value), QStringLiteral("0"));
+}
+
+void tst_Accessibility::fileListsNamedForWhatTheyHold()
+{
+    WindowFixture f;
+    QVERIFY(QDir(f.path(QString())).mkdir(QStringLiteral("my frames")));
+    f.showAndActivate();
+    QAccessibleInterface* drives = accessible(f.ui().Drive1);
+    QCOMPARE(drives->role(), QAccessible::ComboBox);
+    QCOMPARE(drives->text(QAccessible::Name), QStringLiteral("Drives"));
+    QCOMPARE(drives->text(QAccessible::Value), f.ui().Drive1->drive());
+    // Each folder by its name alone: the indentation only draws the tree.
+    QAccessibleInterface* folders = accessible(f.ui().Dir1);
+    QStringList names, shown;
+    for (int row = 0; row < f.ui().Dir1->count(); ++row) {
+        names << folders->child(row)->text(QAccessible::Name);
+        shown << f.ui().Dir1->item(row)->text().trimmed();
+    }
+    QCOMPARE(names, shown);
+    QCOMPARE(names.first(), QStringLiteral("/"));
+    QCOMPARE(names.last(), QStringLiteral("my frames"));
 }
 
 void tst_Accessibility::captionsStayAsLaidOut()

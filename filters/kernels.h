@@ -121,8 +121,9 @@ double unrolledCell(const double* above, const double* here, const double* below
     return unrolledSum<row>(rows, x, std::make_index_sequence<filterRegistry[row].kernel.termCount - 1>{});
 }
 
-// Interior row ypos (1..240) of the filter a mode names, every cell as filterCell gives it,
-// computed a whole row at a time so the arithmetic runs vectorised. False for None.
+// Interior row ypos (firstFilterRow..lastFilterRow) of the filter a mode names, every cell
+// as filterCell gives it, computed a whole row at a time so the arithmetic runs vectorised.
+// False for None.
 bool filterRow(FilterMode mode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos);
 
 // Rounds `count` values halves to even into int32 exactly as toInt32 does each one.

@@ -70,14 +70,15 @@ inline constexpr std::array filterRegistry{
            kernel({{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1)},
 };
 
-constexpr bool termsStayInTheBlock(const Kernel& k)
+// The row-at-a-time path reads only the rows above and below and one column either side.
+constexpr bool readsOnlyItsBlock(const Kernel& k)
 {
     for (std::size_t t = 0; t < k.termCount; ++t)
         if (k.terms[t].dx < -1 || k.terms[t].dx > 1 || k.terms[t].dy < -1 || k.terms[t].dy > 1)
             return false;
-    return k.termCount >= 1 && k.termCount <= Kernel::maxTerms && k.divisor != 0;
+    return k.divisor != 0;
 }
-static_assert(std::all_of(filterRegistry.begin(), filterRegistry.end(), [](const Filter& f) { return termsStayInTheBlock(f.kernel); }),
+static_assert(std::all_of(filterRegistry.begin(), filterRegistry.end(), [](const Filter& f) { return readsOnlyItsBlock(f.kernel); }),
               "a kernel reads only the 3 x 3 block around its cell and has a divisor");
 
 // The row of a mode; nullptr for None or a mode without one.

@@ -3,8 +3,13 @@
 
 #include "ui/form1controls.h"
 
+#include "core/imagegrid.h"
+
 namespace layout::form1 {
 namespace {
+
+using crescent::lastColumn;
+using crescent::lastRow;
 
 constexpr int yellow = rgb(255, 255, 128);
 constexpr int peach = rgb(255, 224, 192);
@@ -41,8 +46,8 @@ constexpr Control table[] = {
     {"Label1",          Label,       "Selected Image:",                         240,  1560,  1575,  260,  Default, yellow,      none,               4,  Free},
     {"Text1",           TextBox,     "",                                        240,  1800,  3375,  300,  Default, none,        none,               3,  Locked, {}, {"Selected image", "The image file Load Image reads; Enter loads it"}},
     {"Loadbutton",      Button,      "Load Image",                              240,  2160,  1455,  495,  Default, none,        none,               5,  Locked, disabled, {"", "Reads the selected image file"}},
-    {"LSTopbar",        Picture,     "",                                       1800,  2160,  1815,  140,  None,    none,        rgb(128, 0, 0),    24,  Free,   userScale(0, 0, 374, 5), {"Row progress", "", QAccessible::ProgressBar}},
-    {"LSBotbar",        Picture,     "",                                       1800,  2280,  1815,  140,  None,    none,        rgb(0, 0, 128),    25,  Free,   userScale(0, 0, 241, 5), {"Image progress", "", QAccessible::ProgressBar}},
+    {"LSTopbar",        Picture,     "",                                       1800,  2160,  1815,  140,  None,    none,        rgb(128, 0, 0),    24,  Free,   userScale(0, 0, lastColumn, 5), {"Row progress", "", QAccessible::ProgressBar}},
+    {"LSBotbar",        Picture,     "",                                       1800,  2280,  1815,  140,  None,    none,        rgb(0, 0, 128),    25,  Free,   userScale(0, 0, lastRow, 5), {"Image progress", "", QAccessible::ProgressBar}},
     {"LStext",          Picture,     "",                                       1800,  2400,  1815,  255,  None,    none,        rgb(255, 0, 0),    23,  Free,   twips, {"Status", "", QAccessible::StatusBar}},
     // Action buttons
     {"Display",         Button,      "DISPLAY/REFRESH",                         120,  2880,  2415,  495,  Default, black,       none,              26,  Locked, {}, {"", "Draws the image with the current settings"}},

@@ -19,6 +19,7 @@
 #include "core/zlevelfile.h"
 #include "display/colourschemes.h"
 #include "display/view.h"
+#include "filters/filterhandlers.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
@@ -59,7 +60,12 @@ struct Action {
 
 const char* const buttonNames[] = {"Loadbutton", "Display", "PrintButton", "UseFilter", "MakePerm", "CancelFilt",
                                    "Boostreset"};
-const char* const checkBoxNames[] = {"Average", "Blur", "Crispen", "Sharpen", "ClickMax", "ClickMin"};
+// The filter boxes in registry order, then the click-set boxes (the names are literals).
+const char* checkBoxName(quint32 draw)
+{
+    const std::size_t k = draw % (filterRegistry.size() + 2);
+    return k < filterRegistry.size() ? filterRegistry[k].control.data() : k == filterRegistry.size() ? "ClickMax" : "ClickMin";
+}
 const char* const scrollBarNames[] = {"Darkest", "Brightest", "Dboost", "Mboost", "Bboost"};
 const char* const boxNames[] = {"Text1", "numlevels"};
 const char* const scrollWays[] = {"back arrow", "forward arrow", "trough", "key", "drag"};
@@ -112,7 +118,7 @@ QString describe(const Action& action)
     case Kind::Button:
         return QStringLiteral("click %1").arg(pick(buttonNames, action.what));
     case Kind::CheckBox:
-        return QStringLiteral("click %1").arg(pick(checkBoxNames, action.what));
+        return QStringLiteral("click %1").arg(checkBoxName(action.what));
     case Kind::Option:
         return QStringLiteral("click %1").arg(schemeOption(action.what));
     case Kind::Scroll:
@@ -302,7 +308,7 @@ private:
             clickButton(*control<QPushButton>(pick(buttonNames, action.what)));
             break;
         case Kind::CheckBox:
-            QTest::mouseClick(control<QCheckBox>(pick(checkBoxNames, action.what)), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(checkBoxName(action.what)), Qt::LeftButton);
             break;
         case Kind::Option:
             QTest::mouseClick(control<QRadioButton>(schemeOption(action.what)), Qt::LeftButton);
@@ -504,7 +510,7 @@ private:
         const Form1Controls& c = ui();
         const auto enabled = [&](QWidget* widget) { return widget->isEnabledTo(&window()); };
         int ticked = 0;
-        for (QCheckBox* box : {c.Average, c.Blur, c.Crispen, c.Sharpen})
+        for (QCheckBox* box : filterBoxesOf(window()))
             ticked += box->isChecked();
         QStringList wrong;
         const auto expect = [&](QWidget* widget, bool shouldBeEnabled) {

@@ -1,0 +1,40 @@
+#include "display/surfaceraster.h"
+
+#include "ui/picturesurface.h"
+
+namespace crescent {
+
+namespace {
+
+PixelSpan spanOf(PictureSurface::PixelSpan dot) { return {dot.first, dot.end}; }
+
+std::vector<PixelSpan> columnDots(const PictureSurface& surface, const DrawnAxis& columns)
+{
+    std::vector<PixelSpan> dots;
+    for (double x : columns.positions)
+        dots.push_back(spanOf(surface.dotColumns(x)));
+    return dots;
+}
+
+std::vector<PixelSpan> rowDots(const PictureSurface& surface, const DrawnAxis& rows)
+{
+    std::vector<PixelSpan> dots;
+    for (double y : rows.positions)
+        dots.push_back(spanOf(surface.dotRows(y)));
+    return dots;
+}
+
+}  // namespace
+
+SurfaceRaster::SurfaceRaster(PictureSurface& surface, const ViewWalk& walk)
+    : surface_(surface), dots_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(),
+                               rowDots(surface, walk.drawnRows), surface.insideSize().height(), *this)
+{
+}
+
+PixelColour* SurfaceRaster::pixelRow(int y)
+{
+    return surface_.scanLine(y);
+}
+
+}  // namespace crescent

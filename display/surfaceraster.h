@@ -1,0 +1,35 @@
+#pragma once
+// A view's walk rasterised onto one picture area: where its dots land, from the area's size,
+// scale and pen width as they are when it is made.
+
+#include "display/rasteriser.h"
+
+#include <QRgb>
+
+#include <type_traits>
+
+class PictureSurface;
+
+namespace crescent {
+
+static_assert(std::is_same_v<QRgb, PixelColour>, "a picture area's pixels are what the rasteriser writes");
+
+class SurfaceRaster : private PixelRows {
+public:
+    SurfaceRaster(PictureSurface& surface, const ViewWalk& walk);
+    SurfaceRaster(const SurfaceRaster&) = delete;
+    SurfaceRaster& operator=(const SurfaceRaster&) = delete;
+
+    // As DotRaster's, on the area.
+    void restart() { dots_.restart(); }
+    QRgb* rowInPlace(std::size_t m) { return dots_.rowInPlace(m); }
+    void drawRow(std::size_t m, const QRgb* colours) { dots_.drawRow(m, colours); }
+
+private:
+    PixelColour* pixelRow(int y) override;
+
+    PictureSurface& surface_;
+    DotRaster dots_;
+};
+
+}  // namespace crescent

@@ -149,9 +149,9 @@ LevelCache& DisplayHandlers::levelsForSettings()
     return *levels_;
 }
 
-PlotPass DisplayHandlers::plotPass()
+PlotPass DisplayHandlers::plotPass(const CellBlock& block)
 {
-    return PlotPass(*ui.Picture1, filtdata_, colortab_, levelsForSettings());
+    return PlotPass(*ui.Picture1, filtdata_, colortab_, levelsForSettings(), block);
 }
 
 }  // namespace crescent

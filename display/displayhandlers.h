@@ -40,9 +40,9 @@ public:
     void onDisplayClick();
     void displayPass();
     void displayPassBeforeClosingStep() override;
-    PlotPass plotPass() override;
-    // One cell on its own, as a filter pass draws it.
-    void plotpix(int x, int y) { plotPass().plotpix(x, y); }
+    PlotPass plotPass(const CellBlock& block) override;
+    // One cell on its own, drawn as a dot.
+    void plotpix(int x, int y) { plotPass(CellBlock{x, x, y, y}).plotpix(x, y); }
 
     // The view the last display pass drew.
     const View& view() const { return view_; }

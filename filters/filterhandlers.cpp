@@ -93,11 +93,11 @@ void FilterHandlers::onUseFilterClick()
     {
         // A row's cells depend on imgdata alone and nothing shows until the closing step,
         // so computing the row first and then drawing it draws what plotpix per cell would.
-        PlotPass pass = display_.plotPass();
+        PlotPass pass = display_.plotPass({firstFilterColumn, lastFilterColumn, firstFilterRow, lastFilterRow});
         for (int ypos = firstFilterRow; ypos <= lastFilterRow; ++ypos) {
             showProgressStar();
             filterRow(filtmode_, imgdata_, filtdata_, ypos);
-            pass.plotRun(ypos, firstFilterColumn, filterColumnCount);
+            pass.plotRow(ypos);
         }
     }
     status_.show(QStringLiteral("Filter finished"));

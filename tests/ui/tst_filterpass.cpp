@@ -105,6 +105,7 @@ void tst_FilterPass::everyFilterRunsFromItsBox_data()
         QTest::addRow("%s", name.c_str()) << &filter << 1.0f << Boosts{};
         QTest::addRow("%s, boosted", name.c_str()) << &filter << 1.0f << Boosts{0.6, -0.4, 0.9};
         QTest::addRow("%s, magnified", name.c_str()) << &filter << 1.3f << Boosts{};
+        QTest::addRow("%s, wide dots", name.c_str()) << &filter << 3.0f << Boosts{};
     }
 }
 

@@ -103,7 +103,10 @@ BACKEND
 # Everything a filter reads or runs (the programs, the job's files, the queue's description) is
 # in the area; only the scheduler itself and the backend, as the invoking user, write into DIR.
 write_configuration() {
+  [ ! -L "$dir/pdf" ] || fail "$dir/pdf is a link; the PDFs go into a folder of DIR's own"
   mkdir -p "$dir/log" "$dir/pdf" "$area/spool/tmp" "$area/cache" "$area/state" "$area/serverbin"
+  # A new scheduler numbers its jobs from 1 again: an earlier one's PDFs would pass for new ones.
+  rm -f "$dir/pdf"/job-*.pdf "$dir/pdf"/job-*.pdf.part
   # The system's filters and helper programs, through links; only the backends are this scheduler's own.
   for part in cgi-bin daemon driver filter monitor notifier; do
     if [ -e "/usr/lib/cups/$part" ]; then ln -sfn "/usr/lib/cups/$part" "$area/serverbin/$part"; fi

@@ -323,16 +323,20 @@ void ImageRoad::printSendsLastPicture()
         }
         return QStringLiteral("no new PDF in %1 after Print (queue: %2)").arg(folder.path(), QString::fromUtf8(queue.trimmed()));
     };
-    const QString report = settled(printed, printArrivesMs);
-    QVERIFY2(report.isEmpty(), qPrintable(report + u'\n' + schedulerlog::tail()));
+    if (const QString report = settled(printed, printArrivesMs); !report.isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(report));
+    }
     const QString pagePrefix = QDir(outputFolder_).filePath(QStringLiteral("e2e-printed-page"));
     QVERIFY2(x_.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                                                  QStringLiteral("-singlefile"), pdf, pagePrefix}),
              qPrintable(QStringLiteral("pdftoppm could not read %1").arg(pdf)));
     const QImage page = QImage(pagePrefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!page.isNull(), "pdftoppm wrote no page image");
-    const QString mismatch = printedMismatch(page);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch + u'\n' + schedulerlog::tail()));
+    if (const QString mismatch = printedMismatch(page); !mismatch.isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(mismatch));
+    }
 }
 
 void ImageRoad::readmePictureShowsAChosenSample()

@@ -2,6 +2,7 @@
 // The end of the test run's own CUPS scheduler's log (scripts/pdf-printer.sh), to say why a
 // print never arrived: a filter the scheduler could not run, a stopped job.
 
+#include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -22,5 +23,8 @@ inline QString tail(qsizetype lineCount = 30)
     lines.removeIf([](const QString& line) { return listing.match(line).hasMatch(); });
     return QStringLiteral("the scheduler's log %1 ends:\n").arg(path) + lines.mid(qMax<qsizetype>(0, lines.size() - lineCount)).join(u'\n');
 }
+
+// As a warning of its own: a test's failure message is cut at a thousand characters.
+inline void warnTail() { qWarning().noquote() << tail(); }
 
 }  // namespace schedulerlog

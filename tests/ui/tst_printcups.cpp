@@ -132,13 +132,18 @@ void PrintCups::printedPdfShowsThePage()
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
 
     f.ui().PrintButton->click();
-    QVERIFY2(statusShows(f.window(), QStringLiteral("PRINT COMPLETE")), qPrintable(schedulerlog::tail()));
+    if (!statusShows(f.window(), QStringLiteral("PRINT COMPLETE"))) {
+        schedulerlog::warnTail();
+        QFAIL("the status line does not show PRINT COMPLETE");
+    }
     // A job whose filters cannot run stays stopped in the queue: no PDF, and the log says why.
     const QDeadlineTimer printArrives(20000);
     while (!(queueEmpty() && !newestPdfSince(since).isEmpty()) && !printArrives.hasExpired())
         QTest::qWait(100);
-    QVERIFY2(queueEmpty() && !newestPdfSince(since).isEmpty(),
-             qPrintable(QStringLiteral("no PDF in %1 after Print\n").arg(outputDir_) + schedulerlog::tail()));
+    if (!queueEmpty() || newestPdfSince(since).isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(QStringLiteral("no PDF in %1 within 20 s of Print").arg(outputDir_)));
+    }
 
     const QTemporaryDir pngDir;
     const QString pngBase = pngDir.filePath(QStringLiteral("page"));

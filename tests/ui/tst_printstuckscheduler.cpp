@@ -201,13 +201,14 @@ void PrintStuckScheduler::printGivesUpWithinSeconds()
     QPushButton& display = *f.ui().Display;
     const QSignalSpy displayClicks(&display, &QPushButton::clicked);
     for (int press = 0; press < 2; ++press) {
-        // A second into the print, the window's own thread runs and a click on DISPLAY/REFRESH
-        // reaches the window as the user's would.
+        // A second into the print, the window's own thread runs, and a click on DISPLAY/REFRESH
+        // and its key F5 reach the window as the user's would.
         bool printing = true, ranWhilePrinting = false;
         QTimer::singleShot(1000, &f.window(), [&] {
             ranWhilePrinting = printing;
             QTest::mouseClick(f.window().windowHandle(), Qt::LeftButton, {},
                               display.mapTo(&f.window(), display.rect().center()));
+            QTest::keyClick(f.window().windowHandle(), Qt::Key_F5);
         });
         QElapsedTimer held;
         held.start();

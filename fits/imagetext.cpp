@@ -31,9 +31,9 @@ char* writeField(char* at, char* end, double value)
 double countIn(double value, double min, double max)
 {
     double count = (value - min) / (max - min) * largestCount;
-    // max - min overflows to infinity past the largest double (-1.7e308..1.7e308): halves
-    // span it, each step exact but in the last bit of a subnormal, which such a span cannot
-    // tell apart anyway. Any span that fits keeps its results to the bit.
+    // A span past the largest double (-1.7e308..1.7e308) overflows to infinity: its halves
+    // do not, and halving is exact but for subnormals, far below what such a span tells
+    // apart. A span that fits keeps its results to the bit.
     if (std::isinf(max - min))
         count = (value / 2 - min / 2) / (max / 2 - min / 2) * largestCount;
     return roundHalfEven<std::int32_t>(std::clamp(count, 0.0, largestCount));

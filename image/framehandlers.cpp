@@ -38,6 +38,7 @@ FrameHandlers::~FrameHandlers() = default;
 void FrameHandlers::show(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view, std::vector<double> cells)
 {
     sky_ = std::make_unique<fits::SkyCoordinates>(frame->headerCards());
+    precision_ = fits::valuePrecision(frame->headerCards());
     frame_ = std::move(frame);
     view_ = view;
     cells_ = std::move(cells);
@@ -124,7 +125,7 @@ void FrameHandlers::showPointerText()
         const auto point = view_->pointAt(roundHalfEven<int>(pointer_->first), roundHalfEven<int>(pointer_->second));
         if (point) {
             const double value = frame_->cellValue(view_->window(), point->column, point->row, cells_);
-            text = QString::fromStdString(fits::pointerText(*point, value, *sky_));
+            text = QString::fromStdString(fits::pointerText(*point, value, *sky_, precision_));
         }
     }
     if (text != pointerText_) {

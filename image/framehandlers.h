@@ -8,6 +8,7 @@
 #include "core/imagegrid.h"
 #include "fits/frame.h"
 #include "fits/frameview.h"
+#include "fits/pointertext.h"
 #include "fits/skycoordinates.h"
 
 #include <QObject>
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<fits::Frame> frame_;
     std::optional<fits::FrameView> view_;
     std::unique_ptr<fits::SkyCoordinates> sky_;
+    fits::ValuePrecision precision_ = fits::ValuePrecision::integers;  // of the frame's values
     std::vector<double> cells_;  // the window's cells, bottom row first
     std::optional<std::pair<double, double>> pointer_;  // where the pointer is over Picture1
     QString pointerText_;

@@ -671,6 +671,21 @@ void tst_Frame::unreadableFrames_data()
     QByteArray header = QByteArray("SIMPLE  =                    T").leftJustified(80, ' ');
     QTest::newRow("a header card alone") << header << "not a FITS file";
     QTest::newRow("empty") << QByteArray() << "not a FITS file";
+    // Sizes whose product wraps: the data CFITSIO places from them would seem to fit.
+    const auto image = [&](const QByteArray& width, const QByteArray& height) {
+        QByteArray cards = header;
+        for (const QByteArray& card : {QByteArray("BITPIX  =                    8"),
+                 QByteArray("NAXIS   =                    2"), "NAXIS1  = " + width.rightJustified(20, ' '),
+                 "NAXIS2  = " + height.rightJustified(20, ' '), QByteArray("END")})
+            cards += card.leftJustified(80, ' ');
+        return cards.leftJustified(2 * 2880, '\0');
+    };
+    QTest::newRow("a row of 2^63 - 1 pixels, two rows")
+        << image("9223372036854775807", "2") << "HDU 0: its sizes (NAXISn) multiply beyond any count";
+    QTest::newRow("a row of 2^63 - 1 pixels")
+        << image("9223372036854775807", "1") << "HDU 0: the file ends before its data does";
+    QTest::newRow("10^12 x 10^12 pixels")
+        << image("1000000000000", "1000000000000") << "HDU 0: the file ends before its data does";
 }
 
 void tst_Frame::unreadableFrames()

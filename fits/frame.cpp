@@ -72,6 +72,7 @@ void Frame::read(FitsImage& image, bool hold)
     const bool wholeScaling = bscale == std::trunc(bscale) && bzero == std::trunc(bzero);
     // Integers scaled by whole numbers are whole: then only the span says whether they are counts.
     wholeScaled_ = bitpix > 0 && wholeScaling;
+    integerPixels_ = bitpix > 0;
     const bool singleExact = (bitpix == 8 || bitpix == 16) ? bscale == 1 && wholeScaling && std::fabs(bzero) <= 0x1p23
                                                            : bitpix == -32 && bscale == 1 && bzero == 0;
     // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
@@ -124,9 +125,14 @@ void Frame::readInStrips(FitsImage& image)
             const size_t at = size_t((first - 1) * width_ + (firstColumn - 1));
             double* into = doubles_ ? doubles_.get() + at : strip.data();
             image.read(1, firstColumn, stripColumns, first, stripRows, into);
-            note(into, values);
-            if (shorts_ && anyBlank_)
+            const auto [low, high] = note(into, values);
+            // Corrupted tiles can decode to values the pixel type cannot hold.
+            if ((shorts_ || (floats_ && integerPixels_)) && !heldExactly(low, high))
+                holdInDouble(at);
+            else if (shorts_ && anyBlank_)
                 holdInSingle(at);
+            if (doubles_ && into != doubles_.get() + at)
+                std::copy_n(strip.data(), values, doubles_.get() + at);
             if (floats_)
                 std::copy_n(strip.data(), values, floats_.get() + at);
             if (shorts_) {
@@ -136,6 +142,27 @@ void Frame::readInStrips(FitsImage& image)
             }
         }
     }
+}
+
+bool Frame::heldExactly(double low, double high) const
+{
+    if (low > high)
+        return true;  // nothing but blanks
+    if (shorts_)
+        return low - offset_ >= std::numeric_limits<std::int16_t>::min()
+            && high - offset_ <= std::numeric_limits<std::int16_t>::max();
+    // Whole numbers up to 2^24 are exact in single precision.
+    return low >= -0x1p24 && high <= 0x1p24;
+}
+
+void Frame::holdInDouble(size_t stored)
+{
+    doubles_ = std::make_unique_for_overwrite<double[]>(size_t(width_ * height_));
+    for (size_t i = 0; i < stored; ++i)
+        doubles_[i] = shorts_ ? double(shorts_[i]) + offset_ : double(floats_[i]);
+    shorts_.reset();
+    floats_.reset();
+    offset_ = 0;
 }
 
 void Frame::holdInSingle(size_t stored)
@@ -149,7 +176,7 @@ void Frame::holdInSingle(size_t stored)
     offset_ = 0;
 }
 
-void Frame::note(const double* pixels, long long count)
+std::pair<double, double> Frame::note(const double* pixels, long long count)
 {
     // Blank pixels (NaN) fail every comparison, so they neither move the span nor count.
     double low = std::numeric_limits<double>::infinity();
@@ -190,6 +217,7 @@ void Frame::note(const double* pixels, long long count)
         values_.max = anyFinite_ ? std::max(values_.max, high) : high;
         anyFinite_ = true;
     }
+    return {low, high};
 }
 
 std::vector<double> Frame::cells(const Window& window) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace crescent::fits {
@@ -47,9 +48,12 @@ public:
 private:
     void read(FitsImage& image, bool hold);
     void readInStrips(FitsImage& image);
-    void note(const double* pixels, long long count);
+    // Returns the span of the finite pixels among `pixels`, low > high when there are none.
+    std::pair<double, double> note(const double* pixels, long long count);
     void noteStored(size_t count);
+    bool heldExactly(double low, double high) const;
     void holdInSingle(size_t stored);
+    void holdInDouble(size_t stored);
     template <typename Value>
     std::vector<double> heldCells(const Value* pixels, const Window& window) const;
     template <typename Value>
@@ -61,6 +65,7 @@ private:
     ValueSpan values_;
     bool anyFinite_ = false;
     bool wholeScaled_ = false;  // integer pixels scaled by whole numbers
+    bool integerPixels_ = false;
     bool anyBlank_ = false;
     std::string headerCards_;
     // The pixels, bottom row first, when held, in the smallest type that holds every value

@@ -133,6 +133,8 @@ private slots:
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
     void compressedNullsWithoutBlank();
+    void tilesBeyondTheirPixelType_data();
+    void tilesBeyondTheirPixelType();
     void unreadableFrames_data();
     void unreadableFrames();
 
@@ -662,6 +664,54 @@ void tst_Frame::compressedNullsWithoutBlank()
         else
             QCOMPARE(cells[size_t(i)], double(i));
     }
+}
+
+void tst_Frame::tilesBeyondTheirPixelType_data()
+{
+    QTest::addColumn<QString>("compression");
+    QTest::newRow("PLIO_1") << "PLIO";
+    QTest::newRow("HCOMPRESS_1") << "HCOMPRESS";
+}
+
+void tst_Frame::tilesBeyondTheirPixelType()
+{
+    // Tiles that code whole numbers of 32 bits under a header saying 16: they decode to
+    // values no 16-bit pixel holds, which the frame keeps as they are, as the converter does.
+    QFETCH(QString, compression);
+    const QString path = dir_.filePath(QStringLiteral("beyond.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
+    long axes[] = {40, 30};
+    fits_create_img(file, LONG_IMG, 2, axes, &status);
+    std::vector<int> stored(1200);
+    for (int i = 0; i < 1200; ++i)
+        stored[size_t(i)] = i * 100;
+    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+    QFile edited(path);
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QByteArray bytes = edited.readAll();
+    const QByteArray card = QByteArray("ZBITPIX =                   32");
+    const qsizetype at = bytes.indexOf(card);
+    QVERIFY(at > 0);
+    bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
+    edited.seek(0);
+    edited.write(bytes);
+    edited.close();
+
+    const Frame frame(path.toStdString());
+    QVERIFY(frame.held());
+    QCOMPARE(frame.values().min, 0.0);
+    QCOMPARE(frame.values().max, 119900.0);
+    QVERIFY(!frame.values().counts);
+    const FrameView view(40, 30);
+    const std::vector<double> cells = frame.cells(view.window());
+    for (int i = 0; i < 1200; ++i)
+        QCOMPARE(cells[size_t(i)], double(i * 100));
+    QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
 }
 
 void tst_Frame::unreadableFrames_data()

@@ -9,6 +9,8 @@
 #include <optional>
 #include <type_traits>
 
+#include <sys/stat.h>
+
 namespace crescent::fits {
 namespace {
 
@@ -53,7 +55,7 @@ inline bool isCount(double value)
 
 }  // namespace
 
-Frame::Frame(const std::string& path, long long heldPixels) : path_(path)
+Frame::Frame(const std::string& path, long long heldPixels) : path_(path), mark_(markOf(path))
 {
     FitsImage image(path, std::nullopt);
     width_ = image.width();
@@ -228,10 +230,48 @@ std::vector<double> Frame::cells(const Window& window) const
         return heldCells(floats_.get(), window);
     if (doubles_)
         return heldCells(doubles_.get(), window);
-    FitsImage image(path_, std::nullopt);
-    if (image.width() != width_ || image.height() != height_)
-        throw InputError("has changed since it was opened");
-    return readWindow(image, 1, window);
+    // Another frame written in its place may have the same size and the same shape.
+    std::vector<std::string> changes = changesSinceOpened();
+    std::optional<FitsImage> image;
+    try {
+        image.emplace(path_, std::nullopt);
+    } catch (const InputError&) {
+        if (changes.empty())
+            throw;
+    }
+    if (image && image->headerCards() != headerCards_)
+        changes.push_back("its header");
+    if (!changes.empty())
+        throwChanged(changes);
+    return readWindow(*image, 1, window);
+}
+
+Frame::FileMark Frame::markOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+std::vector<std::string> Frame::changesSinceOpened() const
+{
+    const FileMark now = markOf(path_);
+    std::vector<std::string> changes;
+    if (now.size != mark_.size)
+        changes.push_back("its size (" + std::to_string(mark_.size) + " bytes, now " + std::to_string(now.size)
+            + " bytes)");
+    if (now.modifiedSeconds != mark_.modifiedSeconds || now.modifiedNanoseconds != mark_.modifiedNanoseconds)
+        changes.push_back("its modification time");
+    return changes;
+}
+
+void Frame::throwChanged(const std::vector<std::string>& changes)
+{
+    std::string what = changes.front();
+    for (size_t at = 1; at < changes.size(); ++at)
+        what += (at + 1 == changes.size() ? " and " : ", ") + changes[at];
+    throw FileChanged(what + " changed since it was opened");
 }
 
 template <typename Value>

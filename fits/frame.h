@@ -20,6 +20,12 @@ struct ValueSpan {
     bool counts = true;  // every pixel blank or a whole number 0..65535
 };
 
+// The frame's file is no longer the one opened: its size, modification time or header differ.
+class FileChanged : public InputError {
+public:
+    using InputError::InputError;
+};
+
 class Frame {
 public:
     // Frames up to this many pixels stay in memory (64 MB for a 16-bit frame, 256 MB at most);
@@ -37,7 +43,8 @@ public:
 
     // The window's cells as readWindow gives them: bottom row first, each the mean of its
     // block's pixels that are not blank, NaN when all are. Throws InputError when a frame
-    // not held can no longer be read. A held frame sums in the order that is quickest, so a
+    // not held can no longer be read, FileChanged (saying what changed) when its file is no
+    // longer the one opened. A held frame sums in the order that is quickest, so a
     // mean of fractions may differ from crescent-fits2dat's in its last bit.
     std::vector<double> cells(const Window& window) const;
 
@@ -59,7 +66,18 @@ private:
     template <typename Value>
     double blockMean(const Value* pixels, long long left, long long bottom, long long bin) const;
 
+    // What tells the file opened from another written in its place.
+    struct FileMark {
+        long long size = 0;
+        long long modifiedSeconds = 0;
+        long long modifiedNanoseconds = 0;
+    };
+    static FileMark markOf(const std::string& path);
+    std::vector<std::string> changesSinceOpened() const;
+    [[noreturn]] static void throwChanged(const std::vector<std::string>& changes);
+
     std::string path_;
+    FileMark mark_;
     long long width_ = 0;
     long long height_ = 0;
     ValueSpan values_;

@@ -95,6 +95,12 @@ void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
         return;
     try {
         cells_ = frame_->cells(moved.window());
+    } catch (const fits::FileChanged& error) {
+        status_.show(QStringLiteral("FILE CHANGED"),
+                     QStringLiteral("FILE CHANGED: the frame's file is not the one opened (%1); the picture is kept. "
+                                    "Load it again to see what it holds now.")
+                         .arg(QString::fromStdString(error.what())));
+        return;
     } catch (const fits::InputError& error) {
         status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("The frame cannot be read again: %1")
                                                               .arg(QString::fromStdString(error.what())));

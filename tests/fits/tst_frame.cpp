@@ -135,6 +135,8 @@ private slots:
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
+    void rereadOnlyTheSameFile_data();
+    void rereadOnlyTheSameFile();
     void unreadableFrames_data();
     void unreadableFrames();
 
@@ -712,6 +714,63 @@ void tst_Frame::tilesBeyondTheirPixelType()
     for (int i = 0; i < 1200; ++i)
         QCOMPARE(cells[size_t(i)], double(i * 100));
     QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::rereadOnlyTheSameFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");  // empty: read again
+    QTest::newRow("untouched") << "none" << "";
+    QTest::newRow("8-bit in its place, same shape")
+        << "8-bit" << "its size (20160 bytes, now 11520 bytes) and its header changed since it was opened";
+    QTest::newRow("another header, same size") << "header" << "its header changed since it was opened";
+    QTest::newRow("touched") << "touched" << "its modification time changed since it was opened";
+    QTest::newRow("gone") << "removed" << "its size (20160 bytes, now 0 bytes) and its modification time changed "
+                                          "since it was opened";
+}
+
+void tst_Frame::rereadOnlyTheSameFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(QStringLiteral("reread.fits"));
+    FitsFrame camera = frameOf(16, 100, 80, [](long x, long y) { return double(x + y); });
+    camera.keys = {{"BZERO", 32768.0}};
+    QVERIFY(writeFitsFrame(path, camera));
+    const auto modified = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.fileTime(QFileDevice::FileModificationTime) : QDateTime();
+    };
+    const auto setModified = [&](const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    // A whole second, which the rewritten file can be given back exactly.
+    const QDateTime opened = QDateTime::fromSecsSinceEpoch(modified().toSecsSinceEpoch() - 60);
+    QVERIFY(setModified(opened));
+    const Frame frame(path.toStdString(), 0);  // held by nothing: read again for every window
+    QVERIFY(!frame.held());
+
+    if (change == QLatin1String("8-bit")) {
+        QVERIFY(writeFitsFrame(path, frameOf(8, 100, 80, [](long x, long y) { return double(x + y); })));
+        QVERIFY(setModified(opened));
+    } else if (change == QLatin1String("header")) {
+        camera.keys = {{"BZERO", 0.0}};
+        QVERIFY(writeFitsFrame(path, camera));
+        QVERIFY(setModified(opened));
+    } else if (change == QLatin1String("touched")) {
+        QVERIFY(setModified(opened.addSecs(3600)));
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(path));
+    }
+    const FrameView view(100, 80);
+    try {
+        const std::vector<double> cells = frame.cells(view.window());
+        QVERIFY2(reason.isEmpty(), "read a changed file");
+        QCOMPARE(cells[0], 32770.0);
+    } catch (const FileChanged& error) {
+        QCOMPARE(QString::fromStdString(error.what()), reason);
+    }
 }
 
 void tst_Frame::unreadableFrames_data()

@@ -77,6 +77,24 @@ void turnWheel(PictureSurface& picture, int angle, Qt::KeyboardModifiers modifie
 
 const QString caption = QStringLiteral("Crescent CCD Viewer");
 
+// A 16-bit camera frame too large to hold, every pixel 0 (stored -32768): its header and a
+// sparse file of the data's size.
+bool writeLargeFrame(const QString& path, long long width, long long height)
+{
+    QByteArray header;
+    for (const QByteArray& card : {QByteArray("SIMPLE  =                    T"), QByteArray("BITPIX  =                   16"),
+             QByteArray("NAXIS   =                    2"), "NAXIS1  = " + QByteArray::number(width).rightJustified(20, ' '),
+             "NAXIS2  = " + QByteArray::number(height).rightJustified(20, ' '),
+             QByteArray("BZERO   =                32768"), QByteArray("END")})
+        header += card.leftJustified(80, ' ');
+    header = header.leftJustified(2880, ' ');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
+        return false;
+    const long long data = (width * height * 2 + 2879) / 2880 * 2880;
+    return file.resize(header.size() + data);
+}
+
 }  // namespace
 
 class tst_FitsFrames : public QObject {
@@ -93,6 +111,7 @@ private slots:
     void wheelPansAndBins_data();
     void wheelPansAndBins();
     void filterPreviewHoldsTheWindow();
+    void changedFileKeepsThePicture();
     void textImageNeitherPansNorNames();
     void captionNamesThePixel();
 };
@@ -330,6 +349,34 @@ void tst_FitsFrames::filterPreviewHoldsTheWindow()
     f.ui().CancelFilt->click();
     QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(f.window().frames().view().window().left, 406LL);
+}
+
+void tst_FitsFrames::changedFileKeepsThePicture()
+{
+    // Too large to hold, so each step reads the file again: not once it is another file.
+    WindowFixture f;
+    f.showAndActivate();
+    const QString path = f.path(QStringLiteral("large.fits"));
+    QVERIFY(writeLargeFrame(path, 8192, 4097));
+    load(f, path);
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
+    f.ui().Display->click();
+    const ImageGrid image = f.state().imgdata;
+    const QImage picture = f.ui().Picture1->image();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    }
+    QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(statusShows(f.window(), QStringLiteral("FILE CHANGED")));
+    QCOMPARE(f.ui().LStext->toolTip(),
+             QStringLiteral("FILE CHANGED: the frame's file is not the one opened (its modification time changed "
+                            "since it was opened); the picture is kept. Load it again to see what it holds now."));
+    QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - 375) / 2LL);
+    QVERIFY(f.state().imgdata == image);
+    QVERIFY(f.ui().Picture1->image() == picture);
 }
 
 void tst_FitsFrames::textImageNeitherPansNorNames()

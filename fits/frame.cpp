@@ -53,6 +53,20 @@ inline bool isCount(double value)
     return inRange && (inside + 0x1p52) - 0x1p52 == inside;
 }
 
+// Whether each value, blanks aside, is a single-precision number: checked before the
+// conversion, which is undefined beyond the largest float.
+bool allSingle(const double* values, long long count)
+{
+    bool exact = true;
+    for (long long i = 0; i < count; ++i) {
+        const double value = values[i];
+        const bool inRange = std::fabs(value) <= std::numeric_limits<float>::max();
+        const float single = static_cast<float>(inRange ? value : 0);
+        exact &= value != value || std::isinf(value) || (inRange && double(single) == value);
+    }
+    return exact;
+}
+
 }  // namespace
 
 Frame::Frame(const std::string& path, long long heldPixels) : path_(path), mark_(markOf(path))
@@ -74,7 +88,6 @@ void Frame::read(FitsImage& image, bool hold)
     const bool wholeScaling = bscale == std::trunc(bscale) && bzero == std::trunc(bzero);
     // Integers scaled by whole numbers are whole: then only the span says whether they are counts.
     wholeScaled_ = bitpix > 0 && wholeScaling;
-    integerPixels_ = bitpix > 0;
     const bool singleExact = (bitpix == 8 || bitpix == 16) ? bscale == 1 && wholeScaling && std::fabs(bzero) <= 0x1p23
                                                            : bitpix == -32 && bscale == 1 && bzero == 0;
     // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
@@ -128,8 +141,10 @@ void Frame::readInStrips(FitsImage& image)
             double* into = doubles_ ? doubles_.get() + at : strip.data();
             image.read(1, firstColumn, stripColumns, first, stripRows, into);
             const auto [low, high] = note(into, values);
-            // Corrupted tiles can decode to values the pixel type cannot hold.
-            if ((shorts_ || (floats_ && integerPixels_)) && !heldExactly(low, high))
+            // Corrupted tiles can decode to values the pixel type cannot hold, and quantized
+            // float tiles to values between single-precision numbers.
+            const bool exact = shorts_ ? storedExactly(low, high) : !floats_ || allSingle(into, values);
+            if (!exact || (shorts_ && anyBlank_ && std::fabs(offset_) > 0x1p23))
                 holdInDouble(at);
             else if (shorts_ && anyBlank_)
                 holdInSingle(at);
@@ -146,15 +161,11 @@ void Frame::readInStrips(FitsImage& image)
     }
 }
 
-bool Frame::heldExactly(double low, double high) const
+bool Frame::storedExactly(double low, double high) const
 {
-    if (low > high)
-        return true;  // nothing but blanks
-    if (shorts_)
-        return low - offset_ >= std::numeric_limits<std::int16_t>::min()
-            && high - offset_ <= std::numeric_limits<std::int16_t>::max();
-    // Whole numbers up to 2^24 are exact in single precision.
-    return low >= -0x1p24 && high <= 0x1p24;
+    return low > high  // nothing but blanks
+        || (low - offset_ >= std::numeric_limits<std::int16_t>::min()
+            && high - offset_ <= std::numeric_limits<std::int16_t>::max());
 }
 
 void Frame::holdInDouble(size_t stored)

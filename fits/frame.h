@@ -58,7 +58,7 @@ private:
     // Returns the span of the finite pixels among `pixels`, low > high when there are none.
     std::pair<double, double> note(const double* pixels, long long count);
     void noteStored(size_t count);
-    bool heldExactly(double low, double high) const;
+    bool storedExactly(double low, double high) const;
     void holdInSingle(size_t stored);
     void holdInDouble(size_t stored);
     template <typename Value>
@@ -83,7 +83,6 @@ private:
     ValueSpan values_;
     bool anyFinite_ = false;
     bool wholeScaled_ = false;  // integer pixels scaled by whole numbers
-    bool integerPixels_ = false;
     bool anyBlank_ = false;
     std::string headerCards_;
     // The pixels, bottom row first, when held, in the smallest type that holds every value

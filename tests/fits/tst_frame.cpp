@@ -135,6 +135,8 @@ private slots:
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
+    void quantizedTilesHeldAsRead_data();
+    void quantizedTilesHeldAsRead();
     void rereadOnlyTheSameFile_data();
     void rereadOnlyTheSameFile();
     void unreadableFrames_data();
@@ -714,6 +716,43 @@ void tst_Frame::tilesBeyondTheirPixelType()
     for (int i = 0; i < 1200; ++i)
         QCOMPARE(cells[size_t(i)], double(i * 100));
     QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::quantizedTilesHeldAsRead_data()
+{
+    QTest::addColumn<QString>("compression");
+    QTest::newRow("RICE_1") << "RICE";
+    QTest::newRow("HCOMPRESS_1") << "HCOMPRESS";
+}
+
+void tst_Frame::quantizedTilesHeldAsRead()
+{
+    // Float tiles kept as scaled whole numbers decode to values between single-precision
+    // numbers: held, they must stay what the converter reads.
+    QFETCH(QString, compression);
+    const QString path = dir_.filePath(QStringLiteral("quantized.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
+    long axes[] = {64, 48};
+    fits_create_img(file, FLOAT_IMG, 2, axes, &status);
+    std::vector<float> values(64 * 48);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(std::sin(double(i)) * 1000 + 3.7);
+    fits_write_img(file, TFLOAT, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame held(path.toStdString());
+    const Frame reRead(path.toStdString(), 0);
+    QVERIFY(held.held());
+    QVERIFY(!reRead.held());
+    const FrameView view(64, 48);
+    const std::vector<double> heldCells = held.cells(view.window());
+    QVERIFY(heldCells == reRead.cells(view.window()));
+    QCOMPARE(held.values().min, reRead.values().min);
+    QCOMPARE(held.values().max, reRead.values().max);
 }
 
 void tst_Frame::rereadOnlyTheSameFile_data()

@@ -137,6 +137,8 @@ private slots:
     void tilesBeyondTheirPixelType();
     void quantizedTilesHeldAsRead_data();
     void quantizedTilesHeldAsRead();
+    void fileWithoutItsLastPadding_data();
+    void fileWithoutItsLastPadding();
     void rereadOnlyTheSameFile_data();
     void rereadOnlyTheSameFile();
     void unreadableFrames_data();
@@ -753,6 +755,32 @@ void tst_Frame::quantizedTilesHeldAsRead()
     QVERIFY(heldCells == reRead.cells(view.window()));
     QCOMPARE(held.values().min, reRead.values().min);
     QCOMPARE(held.values().max, reRead.values().max);
+}
+
+void tst_Frame::fileWithoutItsLastPadding_data()
+{
+    QTest::addColumn<qlonglong>("heldPixels");
+    QTest::newRow("held") << Frame::mostHeldPixels;
+    QTest::newRow("not held") << 0LL;
+}
+
+void tst_Frame::fileWithoutItsLastPadding()
+{
+    // The last block cut short after the data: the rows CFITSIO can read open as the
+    // converter reads them; the last ones cannot be read, by the converter either.
+    QFETCH(qlonglong, heldPixels);
+    const QString path = dir_.filePath(QStringLiteral("unpadded.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(-32, 600, 500, [](long x, long y) { return named(x, y); })));
+    QVERIFY(QFile::resize(path, 2880 + 600 * 500 * 4));
+    Frame frame(path.toStdString(), heldPixels);
+    QVERIFY(!frame.held());
+    QCOMPARE(frame.values().min, named(1, 1));
+    const FrameView view(600, 500);
+    const std::vector<double> cells = frame.cells(view.window());
+    QCOMPARE(cells.front(), named(view.window().left, view.window().bottom));
+    FrameView top = view;
+    QVERIFY(top.pan(0, 242));
+    QVERIFY_THROWS_EXCEPTION(InputError, frame.cells(top.window()));
 }
 
 void tst_Frame::rereadOnlyTheSameFile_data()

@@ -203,11 +203,14 @@ std::string FitsImage::headerCards()
     char* cards = nullptr;
     int count = 0;
     // A tile-compressed image's header as the image's own, not its table's.
-    if (fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
-        fail("cannot read the header of HDU " + std::to_string(hdu_));
-    std::string text(cards, static_cast<size_t>(count) * 80);
+    const bool read = fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) == 0;
+    // CFITSIO may hand back what it had gathered even when it fails.
+    const std::string text = read && cards ? std::string(cards, static_cast<size_t>(count) * 80) : std::string();
     int freeStatus = 0;
-    fits_free_memory(cards, &freeStatus);
+    if (cards)
+        fits_free_memory(cards, &freeStatus);
+    if (!read)
+        fail("cannot read the header of HDU " + std::to_string(hdu_));
     return text;
 }
 

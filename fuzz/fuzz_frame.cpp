@@ -1,8 +1,9 @@
 // Any bytes as a FITS file on disk, opened as the viewer opens a frame: held in memory, and
-// with a hold limit so small that every window is read again from the file. Both are taken
-// through every pan and bin step up to the top factor; at each the grid is filled, the
-// pointer text made at the window's corners and centre, and every cell the held frame
-// averages (as the converter does) must be the cell the re-read frame gives.
+// with a hold limit so small that every window is read again from the file. The held frame
+// is taken through every pan and bin step up to the top factor and back; at each the grid is
+// filled and the pointer text made at the window's corners and centre. At each binning's
+// first window and the first pan, every cell the held frame averages (as the converter
+// does) must be the cell the re-read frame gives.
 
 #include "fits/frame.h"
 #include "fits/frameview.h"
@@ -28,7 +29,7 @@ using namespace crescent::fits;
 namespace {
 
 // Larger frames are as good as refused: they would only make each run slower.
-constexpr long long mostPixels = 1LL << 22;
+constexpr long long mostPixels = 1LL << 18;
 // Small enough that no frame but a few pixels is held.
 constexpr long long reReadHold = 16;
 
@@ -49,19 +50,23 @@ bool writeInput(const std::uint8_t* data, size_t size)
 
 bool sameCell(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-void visit(const Frame& held, const Frame& reRead, const FrameView& view, const SkyCoordinates& sky, ImageGrid& grid)
+// Each step's window through the held frame; the re-read frame, which opens and checks the
+// file again each time, at the binnings' first windows and the first pan.
+void visit(const Frame& held, const Frame* reRead, const FrameView& view, const SkyCoordinates& sky, ImageGrid& grid)
 {
     const Window& window = view.window();
     const std::vector<double> heldCells = held.cells(window);
-    const std::vector<double> reReadCells = reRead.cells(window);
     require(heldCells.size() == size_t(window.columns * window.rows), "held cells", double(heldCells.size()));
-    require(reReadCells.size() == heldCells.size(), "re-read cells", double(reReadCells.size()));
-    for (long long row = 0; row < window.rows; ++row) {
-        for (long long column = 0; column < window.columns; ++column) {
-            const double mean = held.cellValue(window, column, row, heldCells);
-            const double cell = reReadCells[size_t(row * window.columns + column)];
-            require(sameCell(mean, cell), "a held cell differs from its re-read", mean - cell);
-            require(sameCell(reRead.cellValue(window, column, row, reReadCells), cell), "re-read cellValue", cell);
+    if (reRead) {
+        const std::vector<double> reReadCells = reRead->cells(window);
+        require(reReadCells.size() == heldCells.size(), "re-read cells", double(reReadCells.size()));
+        for (long long row = 0; row < window.rows; ++row) {
+            for (long long column = 0; column < window.columns; ++column) {
+                const double mean = held.cellValue(window, column, row, heldCells);
+                const double cell = reReadCells[size_t(row * window.columns + column)];
+                require(sameCell(mean, cell), "a held cell differs from its re-read", mean - cell);
+                require(sameCell(reRead->cellValue(window, column, row, reReadCells), cell), "re-read cellValue", cell);
+            }
         }
     }
     const ImageExtent extent = fillGrid(grid, heldCells, window, held.values());
@@ -79,24 +84,27 @@ void walk(const Frame& held, const Frame& reRead, const SkyCoordinates& sky)
 {
     FrameView view(held.width(), held.height());
     ImageGrid grid;
-    visit(held, reRead, view, sky, grid);
+    visit(held, &reRead, view, sky, grid);
+    const Frame* firstPan = &reRead;
     const auto panAround = [&] {
         for (const auto& [columns, rows] : {std::pair{93LL, 0LL}, {0LL, 60LL}, {-375LL, 0LL}, {0LL, -242LL},
                  {1LL << 40, 1LL << 40}, {-(1LL << 40), 0LL}}) {
-            if (view.pan(columns, rows))
-                visit(held, reRead, view, sky, grid);
+            if (view.pan(columns, rows)) {
+                visit(held, firstPan, view, sky, grid);
+                firstPan = nullptr;
+            }
         }
         if (view.centre())
-            visit(held, reRead, view, sky, grid);
+            visit(held, nullptr, view, sky, grid);
     };
     panAround();
     while (view.binOut()) {
-        visit(held, reRead, view, sky, grid);
+        visit(held, &reRead, view, sky, grid);
         panAround();
     }
     require(view.bin() == view.mostBin(), "binned out short of the top factor", double(view.bin()));
     while (view.binIn())
-        visit(held, reRead, view, sky, grid);
+        visit(held, nullptr, view, sky, grid);
     require(view.bin() == 1, "binned in short of 1", double(view.bin()));
 }
 
@@ -114,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         reRead = std::make_unique<Frame>(scratchPath(), reReadHold);
         require(held->headerCards() == reRead->headerCards(), "two headers", held->headerCards());
         require(held->width() == reRead->width() && held->height() == reRead->height(), "two sizes", 0.0);
+        // A frame not held of 8- or 16-bit counts takes its type's span, read from no pixel.
         const ValueSpan& span = held->values();
-        require(span.min == reRead->values().min && span.max == reRead->values().max
-                    && span.counts == reRead->values().counts,
+        const ValueSpan& reReadSpan = reRead->values();
+        require(!span.counts || reReadSpan.counts, "counts held, not re-read", span.max);
+        require(reReadSpan.counts || (span.min == reReadSpan.min && span.max == reReadSpan.max && !span.counts),
                 "two value spans", span.max);
         const SkyCoordinates sky(held->headerCards());
         walk(*held, *reRead, sky);

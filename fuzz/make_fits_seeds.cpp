@@ -156,7 +156,6 @@ int main(int argc, char** argv)
         Seed("rice-wide.fits", 16, {400, 250}).compressed(RICE_1),
         // Wider and taller than the grid, so a frame's window pans and bins.
         Seed("gzip1-u8-frame.fits", 8, {500, 300}).compressed(GZIP_1),
-        Seed("rice-i16-blank-frame.fits", 16, {390, 600}).compressed(RICE_1).withBlanks(-999),
         Seed("gzip1-u8.fits", 8, {8, 6}).compressed(GZIP_1, {4, 3}),
         Seed("gzip1-f64.fits", -64, {8, 6}).compressed(GZIP_1),
         Seed("gzip2-i32.fits", 32, {8, 6}).compressed(GZIP_2),

@@ -93,6 +93,8 @@ Frame::Frame(const std::string& path, long long heldPixels, HeaderOnly) : path_(
     const bool wholeScaling = bscale_ == std::trunc(bscale_) && bzero_ == std::trunc(bzero_);
     // Integers scaled by whole numbers are whole: then only the span says whether they are counts.
     wholeScaled_ = bitpix_ > 0 && wholeScaling;
+    // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
+    storedExact_ = bitpix_ == 16 && bscale_ == 1 && wholeScaled_ && !keyValue(headerCards_, "BLANK");
     // Every 8-bit or 16-bit value, scaled by whole numbers into 0..65535, is a count: a frame
     // not held then needs no pass over its pixels. Its span is its type's.
     if (wholeScaled_ && (bitpix_ == 8 || bitpix_ == 16)) {
@@ -123,10 +125,8 @@ void Frame::read(FitsImage& image, const ReadWatch& watch)
     const bool singleExact = (bitpix_ == 8 || bitpix_ == 16)
         ? bscale_ == 1 && wholeScaled_ && std::fabs(bzero_) <= 0x1p23
         : bitpix_ == -32 && bscale_ == 1 && bzero_ == 0;
-    // A camera's 16-bit frame has no blank pixels: its stored values, less BZERO, are all it takes.
-    const bool storedExact = bitpix_ == 16 && bscale_ == 1 && wholeScaled_ && !keyValue(headerCards_, "BLANK");
     const size_t count = size_t(width_ * height_);
-    if (hold_ && storedExact) {
+    if (hold_ && storedExact_) {
         shorts_ = std::make_unique_for_overwrite<std::int16_t[]>(count);
         offset_ = bzero_;
     } else if (hold_ && singleExact) {
@@ -314,7 +314,47 @@ std::vector<double> Frame::cells(const Window& window, const ReadWatch& watch) c
     if (doubles_)
         return heldCells(doubles_.get(), window);
     FitsImage image = sameFile();
+    if (std::optional<std::vector<double>> cells = storedCells(image, window, watch))
+        return std::move(*cells);
     return readWindow(image, 1, window, watch);
+}
+
+std::optional<std::vector<double>> Frame::storedCells(FitsImage& image, const Window& window,
+                                                      const ReadWatch& watch) const
+{
+    // A camera's frame as its stored 16-bit values, several times quicker to read than as
+    // doubles, summed as whole numbers: exact, so each mean is the converter's.
+    if (!storedExact_)
+        return std::nullopt;
+    const long long span = window.pixelColumns(), bin = window.bin;
+    const long long bandRows = std::clamp(stripValues * 16 / span, 1LL, bin);
+    std::vector<std::int16_t> band(static_cast<size_t>(span * bandRows));
+    std::vector<std::int64_t> sums(static_cast<size_t>(window.columns));
+    std::vector<double> cells(static_cast<size_t>(window.columns * window.rows));
+    const double count = double(bin * bin);
+    for (long long row = 0; row < window.rows; ++row) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (long long y = 0; y < bin; y += bandRows) {
+            const long long rows = std::min(bandRows, bin - y);
+            if (!image.readStored(1, window.left, span, window.bottom + row * bin + y, rows, band.data()))
+                return std::nullopt;  // tile-compressed
+            for (long long r = 0; r < rows; ++r) {
+                const std::int16_t* pixel = band.data() + r * span;
+                for (long long column = 0; column < window.columns; ++column, pixel += bin) {
+                    std::int64_t sum = 0;
+                    for (long long x = 0; x < bin; ++x)
+                        sum += pixel[x];
+                    sums[size_t(column)] += sum;
+                }
+            }
+        }
+        double* cell = cells.data() + row * window.columns;
+        for (long long column = 0; column < window.columns; ++column)
+            cell[column] = (double(sums[size_t(column)]) + count * bzero_) / count;
+        if (watch && !watch(double(row + 1) / double(window.rows)))
+            break;
+    }
+    return cells;
 }
 
 FitsImage Frame::sameFile() const

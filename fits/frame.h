@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,8 @@ private:
     struct HeaderOnly {};
     Frame(const std::string& path, long long heldPixels, HeaderOnly);
     FitsImage sameFile() const;  // the file opened again, or FileChanged
+    std::optional<std::vector<double>> storedCells(FitsImage& image, const Window& window,
+                                                   const ReadWatch& watch) const;
     void read(FitsImage& image, const ReadWatch& watch);
     bool readStored(FitsImage& image, const ReadWatch& watch);  // false for a tile-compressed frame
     void readInStrips(FitsImage& image, const ReadWatch& watch);
@@ -104,6 +107,7 @@ private:
     double bzero_ = 0;
     bool hold_ = false;
     bool spanOfType_ = false;  // the span is the pixel type's, not read
+    bool storedExact_ = false;  // 16-bit, unscaled but for a whole BZERO, without BLANK
     ValueSpan values_;
     bool anyFinite_ = false;
     bool wholeScaled_ = false;  // integer pixels scaled by whole numbers

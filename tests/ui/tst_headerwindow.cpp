@@ -101,7 +101,7 @@ void tst_HeaderWindow::showsAFramesHeader()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m51.fits"));
-    QVERIFY(writeFitsFrame(path, {16, 4, 3, std::vector<double>(12, 100.0), {{"OBJECT", std::string("M51")}}}));
+    QVERIFY(writeFitsFrame(path, {16, 4, 3, std::vector<double>(12, 100.0), {{"OBJECT", std::string("M51")}}, {}, 0}));
     HeaderWindow window;
     window.showHeader(path, crescent::fits::Frame(path.toStdString()).headerCards());
     const QStringList lines = cardsOf(window).toPlainText().split(QLatin1Char('\n'));

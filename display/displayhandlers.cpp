@@ -151,7 +151,18 @@ LevelCache& DisplayHandlers::levelsForSettings()
 
 PlotPass DisplayHandlers::plotPass(const CellBlock& block)
 {
-    return PlotPass(*ui.Picture1, filtdata_, colortab_, levelsForSettings(), block);
+    if (!blockRaster_ || !blockRaster_->madeFor(*ui.Picture1, block))
+        blockRaster_ = std::make_unique<BlockRaster>(*ui.Picture1, block);
+    return PlotPass(*blockRaster_, filtdata_, colortab_, levelsForSettings());
+}
+
+void DisplayHandlers::plotpix(int x, int y)
+{
+    if (!FilterGrid::contains(x, y))
+        return;
+    std::int32_t& cell = filtdata_.at(x, y);
+    cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
+    ui.Picture1->pset(x, y, toQRgb(colortab_[static_cast<std::size_t>(levelsForSettings().level(cell))]));
 }
 
 }  // namespace crescent

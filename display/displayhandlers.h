@@ -41,8 +41,8 @@ public:
     void displayPass();
     void displayPassBeforeClosingStep() override;
     PlotPass plotPass(const CellBlock& block) override;
-    // One cell on its own, drawn as a dot.
-    void plotpix(int x, int y) { plotPass(CellBlock{x, x, y, y}).plotpix(x, y); }
+    // One cell on its own: clamped into 0..maxval and drawn as its dot.
+    void plotpix(int x, int y);
 
     // The view the last display pass drew.
     const View& view() const { return view_; }
@@ -67,6 +67,7 @@ private:
     View view_;
     std::unique_ptr<LevelCache> levels_;  // the pass's and plotpix's levels, kept while the settings stay
     std::unique_ptr<PassLayout> layout_;  // the last pass's walk, kept while its view and surfaces stay
+    std::unique_ptr<BlockRaster> blockRaster_;  // the last filter pass's, kept while it fits
     std::vector<QRgb> rowColours_;        // a row's colours where they cannot go straight to Picture1
 };
 

@@ -114,6 +114,18 @@ public:
         return known;
     }
 
+    // out[k] = colourOf[level(wholeValues[k])] for k < count, each value already inside
+    // 0..65535: a row of a filter pass, in one tight loop.
+    template <typename Colour>
+    void coloursOf(const std::int32_t* wholeValues, std::size_t count, const Colour* colourOf, Colour* out)
+    {
+        const std::int16_t* const known = levels_.data();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int16_t found = known[static_cast<std::uint32_t>(wholeValues[k])];
+            out[k] = colourOf[found >= 0 ? found : level(wholeValues[k])];
+        }
+    }
+
     // Whether the cache was made for these settings, bit for bit: one branch, and a NaN
     // setting still finds its cache instead of a new one per call.
     bool madeFor(double darkval, double brightval, const Boosts& boosts) const

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace crescent {
@@ -25,85 +24,100 @@ namespace crescent {
 inline QRgb toQRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
 
 // The cells a filter pass draws: grid columns firstColumn..lastColumn of rows
-// firstRow..lastRow.
+// firstRow..lastRow, inside the grid.
 struct CellBlock {
     int firstColumn;
     int lastColumn;
     int firstRow;
     int lastRow;
+
+    bool operator==(const CellBlock&) const = default;
+    std::size_t columns() const { return static_cast<std::size_t>(lastColumn - firstColumn + 1); }
+    bool insideGrid() const
+    {
+        return firstColumn <= lastColumn && firstRow <= lastRow && FilterGrid::contains(firstColumn, firstRow)
+            && FilterGrid::contains(lastColumn, lastRow);
+    }
 };
 
-// plotpix for the length of one filter pass over a block of cells. Keep it no longer than
-// the pass.
+// Where a block's dots land on Picture1: the block is walked as a view of whole cells is.
+// The display keeps it for the next pass while the block and the area's size, scale and pen
+// width stay.
+class BlockRaster {
+public:
+    BlockRaster(PictureSurface& picture, const CellBlock& block)
+        : block_(block), raster_(picture, ViewWalk(cellsOf(block))), rowColours_(block.columns())
+    {
+    }
+
+    bool madeFor(const PictureSurface& picture, const CellBlock& block) const
+    {
+        return block == block_ && raster_.madeFor(picture);
+    }
+
+    const CellBlock& block() const { return block_; }
+    SurfaceRaster& raster() { return raster_; }
+    // A row's colours where they cannot go straight to Picture1.
+    QRgb* rowColours() { return rowColours_.data(); }
+
+private:
+    static View cellsOf(const CellBlock& block)
+    {
+        View cells;
+        cells.viewleft = block.firstColumn;
+        cells.viewright = block.lastColumn;
+        cells.viewtop = block.firstRow;
+        cells.viewbottom = static_cast<std::int16_t>(block.lastRow);
+        return cells;
+    }
+
+    const CellBlock block_;
+    SurfaceRaster raster_;
+    std::vector<QRgb> rowColours_;
+};
+
+// plotpix for the length of one filter pass over a block of cells, drawn row by row from the
+// top down: what plotpix for each cell, left to right, would draw. What it draws with is
+// fixed for the pass; keep it no longer than the pass.
 class PlotPass {
 public:
-    PlotPass(PictureSurface& picture, FilterGrid& filtdata, const ColourTable& colortab, LevelCache& levels,
-             const CellBlock& block)
-        : picture_(picture), filtdata_(filtdata), levels_(levels), block_(block)
+    PlotPass(BlockRaster& blockRaster, FilterGrid& filtdata, const ColourTable& colortab, LevelCache& levels)
+        : blockRaster_(blockRaster), filtdata_(filtdata), levels_(levels)
     {
         std::transform(colortab.begin(), colortab.end(), palette_.begin(), toQRgb);
+        blockRaster.raster().restart();
     }
     PlotPass(const PlotPass&) = delete;
     PlotPass& operator=(const PlotPass&) = delete;
 
-    // One cell alone: clamped into 0..maxval and drawn as its dot.
-    void plotpix(int x, int y)
-    {
-        if (!FilterGrid::contains(x, y))
-            return;
-        std::int32_t& cell = filtdata_.at(x, y);
-        cell = std::clamp<std::int32_t>(cell, 0, static_cast<std::int32_t>(maxval));
-        picture_.pset(x, y, palette_[static_cast<std::size_t>(levels_.level(cell))]);
-    }
-
-    // The block's cells of row y, clamped and drawn: what plotpix for each, left to right,
-    // draws, when the rows come from the top down.
+    // The block's cells of row y, clamped into 0..maxval and drawn. A row above the last one
+    // drawn starts the walk again.
     void plotRow(int y)
     {
-        if (y < block_.firstRow || y > block_.lastRow || block_.lastColumn < block_.firstColumn
-            || !FilterGrid::contains(block_.firstColumn, block_.firstRow) || !FilterGrid::contains(block_.lastColumn, block_.lastRow))
+        const CellBlock& block = blockRaster_.block();
+        if (y < block.firstRow || y > block.lastRow || !block.insideGrid())
             return;
         clearUpperVectorHalves();
-        SurfaceRaster& raster = rasterForRow(y);
-        std::int32_t* const cells = filtdata_.row(y) + block_.firstColumn;
-        const auto count = static_cast<std::size_t>(block_.lastColumn - block_.firstColumn + 1);
+        SurfaceRaster& raster = blockRaster_.raster();
+        if (y <= lastRowDrawn_)
+            raster.restart();
+        lastRowDrawn_ = y;
+        std::int32_t* const cells = filtdata_.row(y) + block.firstColumn;
+        const std::size_t count = block.columns();
         for (std::size_t k = 0; k < count; ++k)
             cells[k] = std::clamp<std::int32_t>(cells[k], 0, static_cast<std::int32_t>(maxval));
-        const auto m = static_cast<std::size_t>(y - block_.firstRow);
+        const auto m = static_cast<std::size_t>(y - block.firstRow);
         QRgb* const inPlace = raster.rowInPlace(m);
-        QRgb* const colours = inPlace ? inPlace : rowColours_.data();
-        for (std::size_t k = 0; k < count; ++k)
-            colours[k] = palette_[static_cast<std::size_t>(levels_.level(cells[k]))];
+        QRgb* const colours = inPlace ? inPlace : blockRaster_.rowColours();
+        levels_.coloursOf(cells, count, palette_.data(), colours);
         raster.drawRow(m, colours);
     }
 
 private:
-    // The block's raster, made at the pass's first row; a row above the last one drawn
-    // starts the walk again.
-    SurfaceRaster& rasterForRow(int y)
-    {
-        if (!raster_) {
-            View cells;
-            cells.viewleft = block_.firstColumn;
-            cells.viewright = block_.lastColumn;
-            cells.viewtop = block_.firstRow;
-            cells.viewbottom = static_cast<std::int16_t>(block_.lastRow);
-            raster_.emplace(picture_, ViewWalk(cells));
-            rowColours_.resize(static_cast<std::size_t>(block_.lastColumn - block_.firstColumn + 1));
-        } else if (y <= lastRowDrawn_) {
-            raster_->restart();
-        }
-        lastRowDrawn_ = y;
-        return *raster_;
-    }
-
-    PictureSurface& picture_;
+    BlockRaster& blockRaster_;
     FilterGrid& filtdata_;
     LevelCache& levels_;
-    const CellBlock block_;
     std::array<QRgb, levelCount> palette_{};
-    std::optional<SurfaceRaster> raster_;
-    std::vector<QRgb> rowColours_;  // a row's colours where they cannot go straight to Picture1
     int lastRowDrawn_ = -1;
 };
 

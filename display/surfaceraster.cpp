@@ -27,9 +27,20 @@ std::vector<PixelSpan> rowDots(const PictureSurface& surface, const DrawnAxis& r
 }  // namespace
 
 SurfaceRaster::SurfaceRaster(PictureSurface& surface, const ViewWalk& walk)
-    : surface_(surface), dots_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(),
+    : surface_(surface), geometry_(geometryOf(surface)), dots_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(),
                                rowDots(surface, walk.drawnRows), surface.insideSize().height(), *this)
 {
+}
+
+bool SurfaceRaster::madeFor(const PictureSurface& surface) const
+{
+    return &surface == &surface_ && geometryOf(surface) == geometry_;
+}
+
+SurfaceRaster::Geometry SurfaceRaster::geometryOf(const PictureSurface& surface)
+{
+    return {surface.insideSize(), surface.scaleLeft(), surface.scaleTop(), surface.scaleWidth(), surface.scaleHeight(),
+            surface.drawWidth()};
 }
 
 PixelColour* SurfaceRaster::pixelRow(int y)

@@ -5,6 +5,7 @@
 #include "display/rasteriser.h"
 
 #include <QRgb>
+#include <QSize>
 
 #include <type_traits>
 
@@ -20,6 +21,9 @@ public:
     SurfaceRaster(const SurfaceRaster&) = delete;
     SurfaceRaster& operator=(const SurfaceRaster&) = delete;
 
+    // Whether the area's size, scale and pen width are still those it was made for.
+    bool madeFor(const PictureSurface& surface) const;
+
     // As DotRaster's, on the area.
     void restart() { dots_.restart(); }
     QRgb* rowInPlace(std::size_t m) { return dots_.rowInPlace(m); }
@@ -28,7 +32,17 @@ public:
 private:
     PixelColour* pixelRow(int y) override;
 
+    // What the dots' places were worked out from.
+    struct Geometry {
+        QSize size;
+        double left, top, width, height;
+        int drawWidth;
+        bool operator==(const Geometry&) const = default;
+    };
+    static Geometry geometryOf(const PictureSurface& surface);
+
     PictureSurface& surface_;
+    const Geometry geometry_;
     DotRaster dots_;
 };
 

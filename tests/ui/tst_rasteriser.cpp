@@ -25,6 +25,9 @@ PixelColour dotColour(std::size_t k, std::size_t m)
 
 constexpr PixelColour background = 0xff102030u;
 
+// What happens to an area after a raster is made for it.
+enum class Change { Nothing, Scale, Pen, Size, Area };
+
 // A plain pixel buffer, cleared to the background.
 class Buffer : public PixelRows {
 public:
@@ -65,6 +68,8 @@ std::vector<PixelSpan> side(int first, int count, int width)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Change)
+
 class tst_Rasteriser : public QObject {
     Q_OBJECT
 private slots:
@@ -74,6 +79,8 @@ private slots:
     void rasterLeavesWhatDotByDotLeaves();
     void surfaceRasterLeavesWhatPsetLeaves_data();
     void surfaceRasterLeavesWhatPsetLeaves();
+    void rasterKnowsWhatItWasMadeFor_data();
+    void rasterKnowsWhatItWasMadeFor();
 };
 
 void tst_Rasteriser::walkAxisPicksCells_data()
@@ -204,6 +211,41 @@ void tst_Rasteriser::surfaceRasterLeavesWhatPsetLeaves()
     SurfaceRaster raster(drawn, walk);
     drawEveryRow(raster, walk.drawnColumns.cells.size(), walk.drawnRows.cells.size());
     QCOMPARE(drawn.image(), expected.image());
+}
+
+// A kept raster is used again only on the area, size, scale and pen width it was made for.
+void tst_Rasteriser::rasterKnowsWhatItWasMadeFor_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("stillFits");
+    QTest::newRow("nothing changed") << Change::Nothing << true;
+    QTest::newRow("scale moved") << Change::Scale << false;
+    QTest::newRow("pen wider") << Change::Pen << false;
+    QTest::newRow("area resized") << Change::Size << false;
+    QTest::newRow("another area") << Change::Area << false;
+}
+
+void tst_Rasteriser::rasterKnowsWhatItWasMadeFor()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, stillFits);
+    PictureSurface area(nullptr, false), other(nullptr, false);
+    for (PictureSurface* surface : {&area, &other}) {
+        surface->setInsideSize(QSize(gridWidth, gridHeight));
+        surface->setScale(0, 0, gridWidth, gridHeight);
+    }
+    const SurfaceRaster raster(area, ViewWalk(View{}));
+    switch (change) {
+    case Change::Scale: area.setScale(0.5, 0, gridWidth, gridHeight); break;
+    case Change::Pen: area.setDrawWidth(2); break;
+    case Change::Size:
+        area.setInsideSize(QSize(gridWidth, gridHeight + 1));
+        area.setScale(0, 0, gridWidth, gridHeight);
+        break;
+    case Change::Nothing:
+    case Change::Area: break;
+    }
+    QCOMPARE(raster.madeFor(change == Change::Area ? other : area), stillFits);
 }
 
 QTEST_MAIN(tst_Rasteriser)

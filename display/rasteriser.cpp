@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace crescent {
 
@@ -118,55 +117,20 @@ KeptSpans keptSpans(const std::vector<PixelSpan>& dots, int extent)
     return sorted;
 }
 
-DotRaster::DotRaster(const std::vector<PixelSpan>& columnDots, int width, const std::vector<PixelSpan>& rowDots,
-                     int height, PixelRows& target)
-    : target_(target), columns_(keptSpans(columnDots, width)), rows_(keptSpans(rowDots, height))
+DotPlaces::DotPlaces(const std::vector<PixelSpan>& columnDots, int width, const std::vector<PixelSpan>& rowDots,
+                     int height)
+    : columns(keptSpans(columnDots, width)), rows(keptSpans(rowDots, height))
 {
     // Where the kept spans leave no gap, each pixel of the cover gets the colour of its dot
     // in one straight pass, rather than a short fill per dot.
     std::size_t keptPixels = 0;
-    for (const PixelSpan& span : columns_.spans)
+    for (const PixelSpan& span : columns.spans)
         keptPixels += static_cast<std::size_t>(span.end - span.first);
-    if (!columns_.oneToOne && keptPixels > 0 && keptPixels == static_cast<std::size_t>(columns_.coverEnd - columns_.coverFirst)) {
-        pixelDots_.resize(keptPixels);
-        for (std::size_t e = 0; e < columns_.spans.size(); ++e)
-            std::fill(pixelDots_.begin() + (columns_.spans[e].first - columns_.coverFirst),
-                      pixelDots_.begin() + (columns_.spans[e].end - columns_.coverFirst), columns_.dots[e]);
-    }
-}
-
-PixelColour* DotRaster::rowInPlace(std::size_t m)
-{
-    passRowsBefore(m);
-    if (!columns_.oneToOne || nextRow_ >= rows_.dots.size() || rows_.dots[nextRow_] != m)
-        return nullptr;
-    return target_.pixelRow(rows_.spans[nextRow_].first) + columns_.spans[0].first;
-}
-
-void DotRaster::drawRow(std::size_t m, const PixelColour* colours)
-{
-    passRowsBefore(m);
-    for (; nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] == m; ++nextRow_) {
-        const PixelSpan pixelRows = rows_.spans[nextRow_];
-        PixelColour* first = target_.pixelRow(pixelRows.first);
-        if (columns_.oneToOne) {
-            if (colours != first + columns_.spans[0].first)
-                std::memcpy(first + columns_.spans[0].first, colours, columns_.dots.size() * sizeof(PixelColour));
-        } else if (!pixelDots_.empty()) {
-            PixelColour* const cover = first + columns_.coverFirst;
-            for (std::size_t p = 0; p < pixelDots_.size(); ++p)
-                cover[p] = colours[pixelDots_[p]];
-        } else if (columns_.onePixelEach) {
-            for (std::size_t e = 0; e < columns_.dots.size(); ++e)
-                first[columns_.spans[e].first] = colours[columns_.dots[e]];
-        } else {
-            for (std::size_t e = 0; e < columns_.dots.size(); ++e)
-                std::fill(first + columns_.spans[e].first, first + columns_.spans[e].end, colours[columns_.dots[e]]);
-        }
-        // Pixels no dot covers keep the background of the clear, on every pixel row alike.
-        const auto covered = static_cast<std::size_t>(columns_.coverEnd - columns_.coverFirst);
-        for (int y = pixelRows.first + 1; y < pixelRows.end; ++y)
-            std::memcpy(target_.pixelRow(y) + columns_.coverFirst, first + columns_.coverFirst, covered * sizeof(PixelColour));
+    if (!columns.oneToOne && keptPixels > 0 && keptPixels == static_cast<std::size_t>(columns.coverEnd - columns.coverFirst)) {
+        pixelDots.resize(keptPixels);
+        for (std::size_t e = 0; e < columns.spans.size(); ++e)
+            std::fill(pixelDots.begin() + (columns.spans[e].first - columns.coverFirst),
+                      pixelDots.begin() + (columns.spans[e].end - columns.coverFirst), columns.dots[e]);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "display/view.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace crescent {
@@ -65,45 +67,82 @@ KeptSpans keptSpans(const std::vector<PixelSpan>& dots, int extent);
 // A pixel's colour, as the surfaces store it: 0xAARRGGBB.
 using PixelColour = std::uint32_t;
 
-// The pixel rows a raster writes into, `width` colours each.
-class PixelRows {
-public:
-    virtual PixelColour* pixelRow(int y) = 0;
+// Where the dots of a walk's drawn cells land on a surface, settled per axis: the pixels
+// each dot keeps, and for a cover without gaps the dot of each pixel across.
+struct DotPlaces {
+    // columnDots and rowDots: the pixels each drawn column's and row's dot covers, in walk
+    // order, on a surface `width` by `height` pixels.
+    DotPlaces(const std::vector<PixelSpan>& columnDots, int width, const std::vector<PixelSpan>& rowDots, int height);
 
-protected:
-    ~PixelRows() = default;
+    KeptSpans columns, rows;
+    std::vector<std::size_t> pixelDots;  // for a cover without gaps: the dot of each pixel
 };
 
 // The dots of every drawn cell of a walk on one surface, filled as drawing them one by one
-// in walk order leaves them on a surface cleared to one colour (which pixels no dot covers keep).
+// in walk order leaves them on a surface cleared to one colour (which pixels no dot covers
+// keep). Target hands out the surface's pixel rows: target.pixelRow(y) is row y's first
+// pixel. It is a template so that call stays inline in the loops over a row's pixels.
+template <typename Target>
 class DotRaster {
 public:
-    // columnDots and rowDots: the pixels each drawn column's and row's dot covers, in walk
-    // order, on a surface `width` by `height` pixels.
-    DotRaster(const std::vector<PixelSpan>& columnDots, int width, const std::vector<PixelSpan>& rowDots,
-              int height, PixelRows& target);
+    DotRaster(const DotPlaces& places, Target& target) : places_(places), target_(target) {}
 
     // Ready for the rows of another pass, from the first.
     void restart() { nextRow_ = 0; }
 
     // Where drawn row m's colours can be written straight into the target, as drawRow would
     // place them; nullptr where they cannot. Rows are asked for in walk order.
-    PixelColour* rowInPlace(std::size_t m);
+    PixelColour* rowInPlace(std::size_t m)
+    {
+        passRowsBefore(m);
+        const KeptSpans& columns = places_.columns;
+        const KeptSpans& rows = places_.rows;
+        if (!columns.oneToOne || nextRow_ >= rows.dots.size() || rows.dots[nextRow_] != m)
+            return nullptr;
+        return target_.pixelRow(rows.spans[nextRow_].first) + columns.spans[0].first;
+    }
 
     // Drawn row m of the walk, its colours one per drawn column. Rows come in walk order.
-    void drawRow(std::size_t m, const PixelColour* colours);
+    void drawRow(std::size_t m, const PixelColour* colours)
+    {
+        passRowsBefore(m);
+        const KeptSpans& columns = places_.columns;
+        const KeptSpans& rows = places_.rows;
+        const std::vector<std::size_t>& pixelDots = places_.pixelDots;
+        for (; nextRow_ < rows.dots.size() && rows.dots[nextRow_] == m; ++nextRow_) {
+            const PixelSpan pixelRows = rows.spans[nextRow_];
+            PixelColour* first = target_.pixelRow(pixelRows.first);
+            if (columns.oneToOne) {
+                if (colours != first + columns.spans[0].first)
+                    std::memcpy(first + columns.spans[0].first, colours, columns.dots.size() * sizeof(PixelColour));
+            } else if (!pixelDots.empty()) {
+                PixelColour* const cover = first + columns.coverFirst;
+                for (std::size_t p = 0; p < pixelDots.size(); ++p)
+                    cover[p] = colours[pixelDots[p]];
+            } else if (columns.onePixelEach) {
+                for (std::size_t e = 0; e < columns.dots.size(); ++e)
+                    first[columns.spans[e].first] = colours[columns.dots[e]];
+            } else {
+                for (std::size_t e = 0; e < columns.dots.size(); ++e)
+                    std::fill(first + columns.spans[e].first, first + columns.spans[e].end, colours[columns.dots[e]]);
+            }
+            // Pixels no dot covers keep the background of the clear, on every pixel row alike.
+            const auto covered = static_cast<std::size_t>(columns.coverEnd - columns.coverFirst);
+            for (int y = pixelRows.first + 1; y < pixelRows.end; ++y)
+                std::memcpy(target_.pixelRow(y) + columns.coverFirst, first + columns.coverFirst, covered * sizeof(PixelColour));
+        }
+    }
 
 private:
     void passRowsBefore(std::size_t m)
     {
-        while (nextRow_ < rows_.dots.size() && rows_.dots[nextRow_] < m)
+        while (nextRow_ < places_.rows.dots.size() && places_.rows.dots[nextRow_] < m)
             ++nextRow_;
     }
 
-    PixelRows& target_;
-    KeptSpans columns_, rows_;
-    std::vector<std::size_t> pixelDots_;  // for a cover without gaps: the dot of each pixel
-    std::size_t nextRow_ = 0;             // the first kept row span not drawn yet
+    const DotPlaces& places_;
+    Target& target_;
+    std::size_t nextRow_ = 0;  // the first kept row span not drawn yet
 };
 
 }  // namespace crescent

@@ -1,7 +1,5 @@
 #include "display/surfaceraster.h"
 
-#include "ui/picturesurface.h"
-
 namespace crescent {
 
 namespace {
@@ -27,8 +25,10 @@ std::vector<PixelSpan> rowDots(const PictureSurface& surface, const DrawnAxis& r
 }  // namespace
 
 SurfaceRaster::SurfaceRaster(PictureSurface& surface, const ViewWalk& walk)
-    : surface_(surface), geometry_(geometryOf(surface)), dots_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(),
-                               rowDots(surface, walk.drawnRows), surface.insideSize().height(), *this)
+    : surface_(surface), geometry_(geometryOf(surface)),
+      places_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(), rowDots(surface, walk.drawnRows),
+              surface.insideSize().height()),
+      rows_{surface}, dots_(places_, rows_)
 {
 }
 
@@ -41,11 +41,6 @@ SurfaceRaster::Geometry SurfaceRaster::geometryOf(const PictureSurface& surface)
 {
     return {surface.insideSize(), surface.scaleLeft(), surface.scaleTop(), surface.scaleWidth(), surface.scaleHeight(),
             surface.drawWidth()};
-}
-
-PixelColour* SurfaceRaster::pixelRow(int y)
-{
-    return surface_.scanLine(y);
 }
 
 }  // namespace crescent

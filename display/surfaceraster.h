@@ -3,19 +3,18 @@
 // scale and pen width as they are when it is made.
 
 #include "display/rasteriser.h"
+#include "ui/picturesurface.h"
 
 #include <QRgb>
 #include <QSize>
 
 #include <type_traits>
 
-class PictureSurface;
-
 namespace crescent {
 
 static_assert(std::is_same_v<QRgb, PixelColour>, "a picture area's pixels are what the rasteriser writes");
 
-class SurfaceRaster : private PixelRows {
+class SurfaceRaster {
 public:
     SurfaceRaster(PictureSurface& surface, const ViewWalk& walk);
     SurfaceRaster(const SurfaceRaster&) = delete;
@@ -30,7 +29,11 @@ public:
     void drawRow(std::size_t m, const QRgb* colours) { dots_.drawRow(m, colours); }
 
 private:
-    PixelColour* pixelRow(int y) override;
+    // The area's pixel rows, as the raster writes them.
+    struct Rows {
+        PictureSurface& surface;
+        PixelColour* pixelRow(int y) { return surface.scanLine(y); }
+    };
 
     // What the dots' places were worked out from.
     struct Geometry {
@@ -43,7 +46,9 @@ private:
 
     PictureSurface& surface_;
     const Geometry geometry_;
-    DotRaster dots_;
+    const DotPlaces places_;
+    Rows rows_;
+    DotRaster<Rows> dots_;
 };
 
 }  // namespace crescent

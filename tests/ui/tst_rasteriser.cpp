@@ -29,13 +29,13 @@ constexpr PixelColour background = 0xff102030u;
 enum class Change { Nothing, Scale, Pen, Size, Area };
 
 // A plain pixel buffer, cleared to the background.
-class Buffer : public PixelRows {
+class Buffer {
 public:
     Buffer(int width, int height)
         : width_(width), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)
     {
     }
-    PixelColour* pixelRow(int y) override { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    PixelColour* pixelRow(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
     const std::vector<PixelColour>& pixels() const { return pixels_; }
 
 private:
@@ -151,14 +151,15 @@ void tst_Rasteriser::rasterLeavesWhatDotByDotLeaves()
                 for (int x = columnDots[k].first; x < columnDots[k].end; ++x)
                     expected.pixelRow(y)[x] = dotColour(k, m);
 
+    const DotPlaces places(columnDots, width, rowDots, height);
     Buffer drawn(width, height);
-    DotRaster raster(columnDots, width, rowDots, height, drawn);
+    DotRaster raster(places, drawn);
     drawEveryRow(raster, columnDots.size(), rowDots.size());
     QCOMPARE(drawn.pixels(), expected.pixels());
 
     // A second pass over the same raster, after restart, draws the same again.
     Buffer again(width, height);
-    DotRaster reused(columnDots, width, rowDots, height, again);
+    DotRaster reused(places, again);
     drawEveryRow(reused, columnDots.size(), rowDots.size());
     reused.restart();
     drawEveryRow(reused, columnDots.size(), rowDots.size());

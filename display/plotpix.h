@@ -46,7 +46,7 @@ struct CellBlock {
 class BlockRaster {
 public:
     BlockRaster(PictureSurface& picture, const CellBlock& block)
-        : block_(block), raster_(picture, ViewWalk(cellsOf(block))), rowColours_(block.columns())
+        : block_(block), raster_(picture, ViewWalk(cellsOf(block))), rowColours_(block.insideGrid() ? block.columns() : 0)
     {
     }
 
@@ -61,9 +61,14 @@ public:
     QRgb* rowColours() { return rowColours_.data(); }
 
 private:
+    // The block as a view of whole cells; a block outside the grid walks nothing.
     static View cellsOf(const CellBlock& block)
     {
         View cells;
+        if (!block.insideGrid()) {
+            cells.viewright = cells.viewleft - 1;
+            return cells;
+        }
         cells.viewleft = block.firstColumn;
         cells.viewright = block.lastColumn;
         cells.viewtop = block.firstRow;

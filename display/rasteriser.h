@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace crescent {
@@ -85,7 +86,7 @@ struct DotPlaces {
 template <typename Target>
 class DotRaster {
 public:
-    DotRaster(const DotPlaces& places, Target& target) : places_(places), target_(target) {}
+    DotRaster(DotPlaces places, Target& target) : places_(std::move(places)), target_(target) {}
 
     // Ready for the rows of another pass, from the first.
     void restart() { nextRow_ = 0; }
@@ -140,7 +141,7 @@ private:
             ++nextRow_;
     }
 
-    const DotPlaces& places_;
+    const DotPlaces places_;
     Target& target_;
     std::size_t nextRow_ = 0;  // the first kept row span not drawn yet
 };

@@ -26,9 +26,9 @@ std::vector<PixelSpan> rowDots(const PictureSurface& surface, const DrawnAxis& r
 
 SurfaceRaster::SurfaceRaster(PictureSurface& surface, const ViewWalk& walk)
     : surface_(surface), geometry_(geometryOf(surface)),
-      places_(columnDots(surface, walk.drawnColumns), surface.insideSize().width(), rowDots(surface, walk.drawnRows),
-              surface.insideSize().height()),
-      rows_{surface}, dots_(places_, rows_)
+      rows_{surface}, dots_(DotPlaces(columnDots(surface, walk.drawnColumns), surface.insideSize().width(),
+                                      rowDots(surface, walk.drawnRows), surface.insideSize().height()),
+                            rows_)
 {
 }
 

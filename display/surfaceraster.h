@@ -46,7 +46,6 @@ private:
 
     PictureSurface& surface_;
     const Geometry geometry_;
-    const DotPlaces places_;
     Rows rows_;
     DotRaster<Rows> dots_;
 };

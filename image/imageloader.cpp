@@ -409,4 +409,17 @@ ImageExtent ImageLoader::filled() const
             static_cast<int>(std::min<std::int64_t>(ypos_ + (lastRowFields > 0 ? 1 : 0), gridHeight))};
 }
 
+bool LastLineTabs::takeBefore(std::string_view block)
+{
+    for (std::size_t at = block.size(); at > 0 && tabs_ < enough_;) {
+        const char c = block[--at];
+        if (c == '\r') {
+            rowEndFound_ = true;
+            return false;
+        }
+        tabs_ += c == '\t';
+    }
+    return tabs_ < enough_;
+}
+
 }  // namespace crescent

@@ -82,4 +82,24 @@ private:
     std::int64_t bytesReadSlowly_ = 0;
 };
 
+// The tabs of a file's last line, which a load's row strip is left marking (only a row end
+// clears it), counted from the file's end: after an early stop the bytes in between need not
+// be read. The bytes come backwards, each block the one just before those already taken.
+class LastLineTabs {
+public:
+    // Counting stops at `enough` tabs: the strip shows no more.
+    explicit LastLineTabs(std::int64_t enough) : enough_(enough) {}
+
+    // Takes the block before the bytes taken so far; false once the count is settled.
+    bool takeBefore(std::string_view block);
+    std::int64_t tabs() const { return tabs_; }
+    // A row end was found: the line began after it. Otherwise it began before every byte taken.
+    bool rowEndFound() const { return rowEndFound_; }
+
+private:
+    const std::int64_t enough_;
+    std::int64_t tabs_ = 0;
+    bool rowEndFound_ = false;
+};
+
 }  // namespace crescent

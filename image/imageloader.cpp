@@ -330,14 +330,14 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
 #if defined(CRESCENT_LOADER_SSSE3)
         if constexpr (path == Path::Ssse3) {
             // Decimal fields written alike, as long as they go on.
-            std::size_t step = 0;
+            const char* after = field;
             const std::size_t fields =
                 !digitsAndTabs && row != nullptr && x < gridWidth
-                    ? storeShapedFieldsSsse3(field, end, static_cast<std::size_t>(gridWidth - x), row + x, step)
+                    ? shapedFields_.store(field, end, static_cast<std::size_t>(gridWidth - x), row + x, after)
                     : 0;
             if (fields > 0) {
                 x += static_cast<std::int64_t>(fields);
-                field += fields * step;
+                field = after;
                 nextScan = field;
                 continue;
             }

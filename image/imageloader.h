@@ -10,6 +10,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/numberreader.h"
+#include "image/simdfields.h"
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,9 @@ private:
     Progress& progress_;
     const Path path_ = path();
     NumberReader field_;
+#if defined(CRESCENT_LOADER_SSSE3)
+    ShapedFields shapedFields_;
+#endif
     std::int64_t xpos_ = 0;
     std::int64_t ypos_ = 0;
     std::int64_t widestRow_ = 0;  // the most fields a row of the grid stored, up to gridWidth

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,30 @@ public:
     {
         fieldsInRow_ = xpos;
         rows_ = ypos;
+    }
+
+    // After an early stop, the marks reading on to the file's end would leave: its last
+    // line's, read back from the end to `stoppedAt`, where the current row's own marks stop.
+    // Past `mostBytes` of a line the marks stay as they are.
+    void endAsTheFileEnds(QFile& file, qint64 stoppedAt)
+    {
+        constexpr qint64 mostBytes = qint64(1) << 24;
+        constexpr qint64 blockSize = qint64(1) << 16;
+        LastLineTabs line(gridWidth);
+        std::vector<char> block(static_cast<std::size_t>(blockSize));
+        const qint64 size = file.size();
+        bool settled = false;
+        for (qint64 from = size; !settled && from > stoppedAt;) {
+            if (size - from >= mostBytes)
+                return;
+            const qint64 count = std::min(blockSize, from - stoppedAt);
+            from -= count;
+            if (!file.seek(from) || file.read(block.data(), count) != count)
+                return;
+            settled = !line.takeBefore(std::string_view(block.data(), static_cast<std::size_t>(count)));
+        }
+        const std::int64_t tabs = line.rowEndFound() ? line.tabs() : fieldsInRow_ + line.tabs();
+        fieldsInRow_ = std::min<std::int64_t>(tabs, gridWidth);
     }
 
     void show()
@@ -170,6 +195,7 @@ void FileHandlers::onLoadbuttonClick()
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     bool sawLineFeed = false, sawCarriageReturn = false;
+    qint64 blockStart = 0;
     for (;;) {
         const qint64 count = file.read(block.data(), static_cast<qint64>(block.size()));
         if (count <= 0) {
@@ -179,9 +205,13 @@ void FileHandlers::onLoadbuttonClick()
         const std::string_view bytes(block.data(), static_cast<std::size_t>(count));
         sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
-        loader.read(bytes);
-        if (loader.done())
-            break;  // the rest of the file can change nothing
+        const std::size_t taken = loader.read(bytes);
+        if (loader.done()) {
+            // The rest of the file can change nothing in the grid: only the row strip's end.
+            progress.endAsTheFileEnds(file, blockStart + static_cast<qint64>(taken));
+            break;
+        }
+        blockStart += count;
     }
     extent_ = loader.filled();
     progress.show();

@@ -1,8 +1,14 @@
-// The frame window's pyramid of block means, built from a held 16-bit frame, beside its
-// floor: one pass that sums every pixel of the same frame.
+// The frame window on a held 16-bit 8192 x 8192 frame. BM_FramePyramid builds its pyramid
+// of block means, beside BM_FloorFrameSum: one pass that sums every pixel. BM_FrameWindowDraw
+// paints a 1000 x 800 view of it fitted, at one and at eight screen pixels a frame pixel,
+// once its colours are known, beside BM_FloorViewLookup: one table look-up per shown pixel
+// into a QImage of the same size.
 #include "fits/framepyramid.h"
+#include "framewindow/framepainter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -50,3 +56,78 @@ static void BM_FloorFrameSum(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FloorFrameSum)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+constexpr long long drawnSide = 8192;
+constexpr int viewWidth = 1000;
+constexpr int viewHeight = 800;
+
+struct DrawnFrame {
+    std::unique_ptr<std::int16_t[]> stored = heldFrame(drawnSide);
+    crescent::fits::FramePyramid pyramid{drawnSide, drawnSide, false, 32768};
+    crescent::FramePainter painter;
+    QImage image{viewWidth, viewHeight, QImage::Format_ARGB32};
+
+    DrawnFrame()
+    {
+        pyramid.addRows(stored.get(), drawnSide);
+        crescent::ColourTable table{};
+        for (int level = 0; level < crescent::levelCount; ++level)
+            table[std::size_t(level)] = crescent::rgb(level % 256, level / 4, 255 - level / 4);
+        painter.setColours(table, crescent::DisplayRange{}, crescent::fits::ValueSpan{0, 65535, true});
+        painter.setPyramid(&pyramid);
+        crescent::FramePixels pixels;
+        pixels.shorts = stored.get();
+        pixels.offset = 32768;
+        pixels.columns = pixels.rows = drawnSide;
+        painter.setPixels(pixels);
+    }
+    void paint(const crescent::FrameViewport& view)
+    {
+        painter.paint(view, 1, reinterpret_cast<std::uint32_t*>(image.bits()), viewWidth, viewHeight,
+                      int(image.bytesPerLine() / 4));
+    }
+};
+
+void drawAt(benchmark::State& state, double scale)
+{
+    DrawnFrame frame;
+    crescent::FrameViewport view(drawnSide, drawnSide, viewWidth, viewHeight);
+    if (scale > 0)
+        view.zoomAt(scale / view.scale(), viewWidth / 2.0, viewHeight / 2.0);
+    frame.paint(view);  // every colour of the view known
+    for (auto _ : state) {
+        frame.paint(view);
+        benchmark::DoNotOptimize(frame.image.bits());
+    }
+}
+
+}  // namespace
+
+static void BM_FrameWindowDraw(benchmark::State& state, double scale) { drawAt(state, scale); }
+BENCHMARK_CAPTURE(BM_FrameWindowDraw, fit, 0.0)->Name("BM_FrameWindowDraw/fit")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameWindowDraw, 1to1, 1.0)->Name("BM_FrameWindowDraw/1to1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameWindowDraw, 8to1, 8.0)->Name("BM_FrameWindowDraw/8to1")->Unit(benchmark::kMicrosecond);
+
+static void BM_FloorViewLookup(benchmark::State& state)
+{
+    // One look-up per shown pixel, through an index as varied as a frame's values.
+    QImage image(viewWidth, viewHeight, QImage::Format_ARGB32);
+    std::vector<std::uint32_t> table(65536);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    std::vector<std::uint16_t> index(std::size_t(viewWidth) * viewHeight);
+    for (std::size_t i = 0; i < index.size(); ++i)
+        index[i] = static_cast<std::uint16_t>(i * 40503u);
+    for (auto _ : state) {
+        for (int y = 0; y < viewHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            const std::uint16_t* at = index.data() + std::size_t(y) * viewWidth;
+            for (int x = 0; x < viewWidth; ++x)
+                row[x] = table[at[x]];
+        }
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_FloorViewLookup)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,15 @@
 #include "app/commandline.h"
 
+#include "app/keycommands.h"
 #include "app/mainwindow.h"
 #include "ui/filenames.h"
 
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace crescent {
 
@@ -12,13 +17,17 @@ const char* const usageText =
     "Usage: crescent [FILE]\n"
     "Crescent CCD Viewer: looks at astronomical CCD images.\n"
     "With FILE, the window opens with FILE loaded and drawn, as if its name were typed into\n"
-    "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed.\n"
+    "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed; the lists show its\n"
+    "folder. A FILE that cannot be read is named on standard error with the reason, and the\n"
+    "window opens all the same.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "  --          end of the options: a FILE after it may start with -\n"
     "\n"
-    "Exit status: 0; 1 when the answer cannot be written; 2 for a command line it cannot take.\n";
+    // The window's keys go here, a line each, from the table of commands.
+    "Exit status: 0; 1 when the answer cannot be written or no display can be opened;\n"
+    "2 for a command line it cannot take.\n";
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -49,10 +58,12 @@ std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, 
     case CommandLine::Request::Open:
         return std::nullopt;
     case CommandLine::Request::UsageError:
-        std::fprintf(err, "crescent: %s\n%s", line.error.c_str(), usageText);
+        // What was wrong and where help is: the whole help would bury the error.
+        std::fprintf(err, "crescent: %s\nTry 'crescent --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Request::Help:
         std::fputs(usageText, out);
+        std::fputs(keysHelpText().c_str(), out);
         break;
     case CommandLine::Request::Version:
         std::fputs("crescent " CRESCENT_VERSION "\n", out);
@@ -66,11 +77,36 @@ std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, 
     return 0;
 }
 
-void startWith(MainWindow& form1, const CommandLine& line)
+namespace {
+
+// Why the named file cannot be read ("No such file or directory", "is a folder"), or nothing.
+std::optional<std::string> whyNotReadable(const std::string& name)
+{
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "is a folder";
+    if (!S_ISREG(info.st_mode))
+        return "is not a plain file";
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    ::close(descriptor);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void startWith(MainWindow& form1, const CommandLine& line, std::FILE* err)
 {
     form1.show();
-    if (line.file)
-        form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)));
+    if (!line.file)
+        return;
+    // Said where it was typed too; the window still opens, its status line giving the reason.
+    if (const std::optional<std::string> why = whyNotReadable(*line.file))
+        std::fprintf(err, "crescent: cannot open %s: %s\n", line.file->c_str(), why->c_str());
+    form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)));
 }
 
 }  // namespace crescent

@@ -26,8 +26,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // Nothing for Open.
 std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, std::FILE* err);
 
-// Start-up as usual, then the FILE named, if any, is loaded and drawn.
-void startWith(MainWindow& form1, const CommandLine& line);
+// Start-up as usual, then the FILE named, if any, is loaded and drawn; a FILE that cannot
+// be read is also named on `err`, with the reason.
+void startWith(MainWindow& form1, const CommandLine& line, std::FILE* err);
 
 extern const char* const usageText;
 

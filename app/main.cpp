@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/displaycheck.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -12,11 +13,16 @@ int main(int argc, char* argv[])
     const crescent::CommandLine line = crescent::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> status = crescent::answerWithoutWindow(line, stdout, stderr))
         return *status;
+    // Where no window system answers, the toolkit would abort the process with a core dump.
+    if (const std::optional<std::string> display = crescent::unreachableDisplay()) {
+        std::fprintf(stderr, "crescent: cannot open display %s\n", display->c_str());
+        return 1;
+    }
     // The toolkit sees no argument, so a FILE named like one of its options stays a FILE.
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     crescent::setUpApplication();
     MainWindow form1;
-    crescent::startWith(form1, line);
+    crescent::startWith(form1, line, stderr);
     return app.exec();
 }

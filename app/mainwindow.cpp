@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/keycommands.h"
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
@@ -72,7 +73,7 @@ MainWindow::MainWindow()
 
     // The lists start on the process's current directory.
     ui.Dir1->setPath(QDir::currentPath());
-    ui.File1->setPattern(QStringLiteral("*.dat"));
+    ui.File1->setPattern(FileList::imagePattern);
     ui.File1->setPath(ui.Dir1->path());
 
     schemes_ = std::make_unique<SchemeHandlers>(
@@ -86,13 +87,13 @@ MainWindow::MainWindow()
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
     filters_ = std::make_unique<FilterHandlers>(
-        FilterControls{filterBoxesOf(*this), ui.UseFilter, ui.MakePerm, ui.CancelFilt, ui.lockedByPreview}, status_,
+        FilterControls{filterBoxesOf(*this), ui.UseFilter, ui.MakePerm, ui.CancelFilt, &previewLock_}, status_,
         state_.imgdata, state_.filtdata, *display_);
     readout_ = std::make_unique<ReadoutHandlers>(
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
         state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
-    frames_ = std::make_unique<FrameHandlers>(*this, *ui.Picture1, status_, state_.imgdata, state_.extent);
+    frames_ = std::make_unique<FrameHandlers>(*ui.Picture1, status_, state_.imgdata, state_.extent);
     files_ = std::make_unique<FileHandlers>(
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
         state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
@@ -103,15 +104,21 @@ MainWindow::MainWindow()
     connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
     // A FITS frame opens with its values' own range rather than the full 0..65535.
     connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);
-    pressOnKey(QKeySequence(Qt::Key_F5), *ui.Display);
-    pressOnKey(QKeySequence(Qt::CTRL | Qt::Key_P), *ui.PrintButton);
-    onKey(QKeySequence(Qt::CTRL | Qt::Key_R), range_.get(), &RangeHandlers::applyAutoRange);
+    // A frame shown takes the focus to the picture, so its keys work at once, whichever way
+    // the file came: the name box's Enter, the file list, the command line or a drop.
+    connect(files_.get(), &FileHandlers::frameOpened, ui.Picture1, [this] { ui.Picture1->setFocus(); });
     setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::cancelled, this, &MainWindow::returnFromZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::activated, this, &MainWindow::noteOtherWindowActive);
     setUpPictureSave();
+
+    for (QWidget* control : ui.lockedByPreview)
+        previewLock_.hold(*control);
+    buildKeyCommands(*this, previewLock_);
+    describeControls(*this);
+    describeControls(*ccdZoom_);
 
     Form_Load();
 }
@@ -133,12 +140,6 @@ void MainWindow::setTabOrderFromLayout()
     }
 }
 
-void MainWindow::pressOnKey(const QKeySequence& key, QPushButton& button)
-{
-    // Through the button's click, so a disabled button (the filter lock) ignores the key too.
-    onKey(key, &button, &QPushButton::click);
-}
-
 void MainWindow::setUpPictureSave()
 {
     pictureSave_ = std::make_unique<PictureSaveHandlers>(
@@ -146,7 +147,6 @@ void MainWindow::setUpPictureSave()
         status_, state_.range, state_.zoom);
     connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
     connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);
-    onKey(QKeySequence(Qt::CTRL | Qt::Key_S), pictureSave_.get(), &PictureSaveHandlers::onSaveKey);
 }
 
 void MainWindow::showLoadedName(const QString& name)
@@ -182,6 +182,8 @@ void MainWindow::returnFromZoomDialog()
     setEnabled(true);
     // Nothing else re-activates the main window where no window manager runs.
     activateWindow();
+    // Disabling the window took the focus away; the dialog was opened from the picture.
+    ui.Picture1->setFocus();
 }
 
 bool MainWindow::event(QEvent* event)

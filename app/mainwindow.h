@@ -6,17 +6,15 @@
 #include "app/windowstate.h"
 #include "image/filehandlers.h"
 #include "ui/form1controls.h"
+#include "ui/previewlock.h"
 #include "ui/statusline.h"
 #include "zoom/magnificationstore.h"
 
-#include <QShortcut>
 #include <QWidget>
 
 #include <memory>
 
 class PrintPage;
-class QKeySequence;
-class QPushButton;
 class ZoomDialog;
 
 namespace crescent {
@@ -42,6 +40,8 @@ public:
     ZoomDialog& zoomDialog() { return *ccdZoom_; }
     PrintPage& printPage() { return *ccdPrint_; }
     crescent::MagnificationStore& magnification() { return magnification_; }
+    // On while a filter preview is pending.
+    const PreviewLock& previewLock() const { return previewLock_; }
 
     crescent::FileHandlers& files() { return *files_; }
     crescent::FrameHandlers& frames() { return *frames_; }
@@ -70,13 +70,6 @@ protected:
 private:
     void resetForLoad() override;
     void setTabOrderFromLayout();
-    void pressOnKey(const QKeySequence& key, QPushButton& button);
-    // A shortcut of the whole window, running `slot` of `receiver`.
-    template <typename Receiver, typename Slot>
-    void onKey(const QKeySequence& key, Receiver* receiver, Slot slot)
-    {
-        connect(new QShortcut(key, this), &QShortcut::activated, receiver, slot);
-    }
     void showLoadedName(const QString& name);
     void showPointerText(const QString& text);
     void openZoomDialog();
@@ -86,6 +79,7 @@ private:
     crescent::WindowState state_;
     Form1Controls ui;
     StatusLine status_;
+    PreviewLock previewLock_;
     crescent::MagnificationStore magnification_;
     std::unique_ptr<PrintPage> ccdPrint_;
     std::unique_ptr<ZoomDialog> ccdZoom_;

@@ -1,16 +1,20 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
+#include "ui/filelists.h"
 #include "ui/filenames.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace crescent;
 
@@ -28,10 +32,26 @@ std::optional<QString> droppedFileName(const QMimeData* data)
     return nameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
+void showFolderOf(const Form1Controls& ui, const QString& name)
+{
+    // As if the user had walked there: Dir1 and File1 show the folder, the file chosen in it.
+    // Dir1's change empties Text1, which the caller fills after.
+    const QFileInfo file(name);
+    const QString folder = file.absolutePath();
+    struct stat info {};
+    if (::stat(bytesOfName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    ui.Dir1->setPath(folder);
+    const QList<QListWidgetItem*> listed = ui.File1->findItems(file.fileName(), Qt::MatchExactly);
+    if (!listed.isEmpty())
+        ui.File1->setCurrentItem(listed.first());
+}
+
 }  // namespace
 
 void MainWindow::openFile(const QString& name)
 {
+    showFolderOf(ui, name);
     ui.Text1->setText(name);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =
@@ -46,14 +66,14 @@ void MainWindow::openFile(const QString& name)
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     // Under the filter lock the name box takes no name, so nothing may be dropped either.
-    if (ui.Text1->isEnabled() && droppedFileName(event->mimeData()))
+    if (!previewLock_.isOn() && droppedFileName(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> name = droppedFileName(event->mimeData());
-    if (!ui.Text1->isEnabled() || !name)
+    if (previewLock_.isOn() || !name)
         return;
     event->acceptProposedAction();
     openFile(*name);

@@ -1,8 +1,9 @@
-// BM_AutoRange/<image>: the auto range's rule on a whole grid, the star field and the noise
-// image. BM_AutoRangeKey: Ctrl+R's work as the window does it, bars, colour bar and the
+// BM_AutoRange/<image>, BM_Zscale/<image>: the percentile and the zscale range's rules on a
+// whole grid, the star field and the noise image. BM_AutoRangeKey: Ctrl+R's work as the window does it, bars, colour bar and the
 // display pass that follows.
 #include "benchimages.h"
 #include "range/autorange.h"
+#include "range/zscale.h"
 #include "scratchwindow.h"
 
 #include <QScrollBar>
@@ -11,11 +12,13 @@
 
 namespace {
 
-void BM_AutoRange(benchmark::State& state, const crescent::ImageGrid& image)
+using RangeRule = std::optional<crescent::RangeEnds> (*)(const crescent::ImageGrid&, const crescent::ImageExtent&);
+
+void BM_RangeRule(benchmark::State& state, RangeRule rangeRule, const crescent::ImageGrid& image)
 {
     const crescent::ImageExtent whole{crescent::gridWidth, crescent::gridHeight};
     for (auto _ : state)
-        benchmark::DoNotOptimize(crescent::autoRange(image, whole));
+        benchmark::DoNotOptimize(rangeRule(image, whole));
 }
 
 void BM_AutoRangeKey(benchmark::State& state)
@@ -33,6 +36,8 @@ void BM_AutoRangeKey(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_AutoRange, starfield, crescent::starField(1))->Name("BM_AutoRange/starfield");
-BENCHMARK_CAPTURE(BM_AutoRange, noise, noiseImage())->Name("BM_AutoRange/noise");
+BENCHMARK_CAPTURE(BM_RangeRule, AutoRange_starfield, crescent::autoRange, crescent::starField(1))->Name("BM_AutoRange/starfield");
+BENCHMARK_CAPTURE(BM_RangeRule, AutoRange_noise, crescent::autoRange, noiseImage())->Name("BM_AutoRange/noise");
+BENCHMARK_CAPTURE(BM_RangeRule, Zscale_starfield, crescent::zscaleRange, crescent::starField(1))->Name("BM_Zscale/starfield");
+BENCHMARK_CAPTURE(BM_RangeRule, Zscale_noise, crescent::zscaleRange, noiseImage())->Name("BM_Zscale/noise");
 BENCHMARK(BM_AutoRangeKey);

@@ -2,7 +2,7 @@
 // BM_Filter/<kernel>: one Use Filter command, the whole filter pass with its drawing.
 // BM_FilterKernel/<kernel>: the pass's kernel alone over every interior row.
 // BM_FloorKernel/<kernel>: the floor under that kernel, its arithmetic over the interior
-// cells as a plain loop the compiler vectorises: the formula in its term order, rounded
+// cells as a plain loop the compiler vectorises: the row's terms in their order, rounded
 // halves to even, nothing drawn.
 // BM_FloorPlot: the floor under plotpix's drawing, the interior cells of a filter output
 // through a ready level table and the palette into their pixels of Picture1, nothing else.
@@ -167,7 +167,7 @@ void registerFilter()
 {
     constexpr const Filter& filter = filterRegistry[row];
     const std::string kernel = lowerCase(filter.control);
-    benchmark::RegisterBenchmark(("BM_FloorKernel/" + kernel).c_str(), BM_FloorKernel<filter.cell>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_FloorKernel/" + kernel).c_str(), BM_FloorKernel<unrolledCell<row>>)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_FilterKernel/" + kernel).c_str(), BM_FilterKernel, filter)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_Filter/" + kernel).c_str(), BM_Filter, filter)->Unit(benchmark::kMicrosecond);
 }

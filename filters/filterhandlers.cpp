@@ -3,6 +3,7 @@
 #include "display/plotpix.h"
 #include "ui/closingstep.h"
 #include "ui/layout.h"
+#include "ui/previewlock.h"
 #include "ui/statusline.h"
 
 #include <QCheckBox>
@@ -54,12 +55,6 @@ void FilterHandlers::showProgressStar()
     }
 }
 
-void FilterHandlers::setLockedControlsEnabled(bool enabled)
-{
-    for (QWidget* control : ui.locked)
-        control->setEnabled(enabled);
-}
-
 // Steps shared by cancelling and keeping a preview: the commands off, the window unlocked
 // (Loadbutton too, whatever Text1 holds), and the ticked box cleared, which drops the choice.
 void FilterHandlers::leavePreview()
@@ -67,7 +62,7 @@ void FilterHandlers::leavePreview()
     ui.UseFilter->setEnabled(false);
     ui.MakePerm->setEnabled(false);
     ui.CancelFilt->setEnabled(false);
-    setLockedControlsEnabled(true);
+    ui.lock->set(false);
     for (QCheckBox* box : ui.boxes)
         box->setChecked(false);
 }
@@ -109,7 +104,7 @@ void FilterHandlers::onUseFilterClick()
 
     // The lock comes before the closing step, so the preview and the greyed window show in
     // one repaint. The closing step handles no user input, so none slips in before the lock.
-    setLockedControlsEnabled(false);
+    ui.lock->set(true);
     ui.MakePerm->setEnabled(true);
     ui.CancelFilt->setEnabled(true);
     closingStep();

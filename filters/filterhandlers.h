@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QPushButton;
+class PreviewLock;
 class QWidget;
 class StatusLine;
 
@@ -23,7 +24,7 @@ struct FilterControls {
     QPushButton* UseFilter;
     QPushButton* MakePerm;
     QPushButton* CancelFilt;
-    std::vector<QWidget*> locked;  // what a preview disables: the layout rows marked so
+    PreviewLock* lock;  // on from a preview until it is kept or dropped
 };
 
 // The check box of every filter, found on the main window by its registered name.
@@ -44,7 +45,6 @@ public:
 
 private:
     void showProgressStar();
-    void setLockedControlsEnabled(bool enabled);
     void leavePreview();
     QCheckBox* boxOf(FilterMode mode) const
     {

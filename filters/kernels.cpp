@@ -13,9 +13,9 @@ namespace crescent {
 
 namespace {
 
-// One row of one filter, its formula a constant so it inlines into a loop the compiler
-// vectorises; every lane adds the terms in the formula's order, so each sum is the plain one.
-template <CellFormula cell>
+// One row of one filter, its terms constants so they inline into a loop the compiler
+// vectorises; every lane adds the terms in the row's order, so each sum is the plain one.
+template <std::size_t row>
 void rowOf(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos)
 {
     clearUpperVectorHalves();
@@ -24,14 +24,14 @@ void rowOf(const ImageGrid& imgdata, FilterGrid& filtdata, int ypos)
     const double* below = imgdata.row(ypos + 1);
     std::array<double, gridWidth> sums;
     for (int x = firstFilterColumn; x <= lastFilterColumn; ++x)
-        sums[static_cast<std::size_t>(x)] = cell(above, here, below, x);
+        sums[static_cast<std::size_t>(x)] = unrolledCell<row>(above, here, below, x);
     toInt32Run(sums.data() + firstFilterColumn, filterColumnCount, filtdata.row(ypos) + firstFilterColumn);
 }
 
 template <std::size_t... rows>
 bool rowOfMode(FilterMode mode, const ImageGrid& imgdata, FilterGrid& filtdata, int ypos, std::index_sequence<rows...>)
 {
-    return ((filterRegistry[rows].mode == mode && (rowOf<filterRegistry[rows].cell>(imgdata, filtdata, ypos), true)) || ...);
+    return ((filterRegistry[rows].mode == mode && (rowOf<rows>(imgdata, filtdata, ypos), true)) || ...);
 }
 
 }  // namespace

@@ -200,15 +200,39 @@ void FitsImage::read(long long plane, long long firstColumn, long long columns, 
 
 std::string FitsImage::headerCards()
 {
+    // A tile-compressed image's header as the image's own, not its table's. CFITSIO rebuilds
+    // that in a file of its own card by card, and refuses what it rebuilt when the table
+    // names the extension (ZTENSION) after other cards and has no ZSIMPLE, as astropy's
+    // comp.fits does; the table's own header then serves: it holds the image's keys as they
+    // are, but for the structural ones it renames (ZBITPIX, ZNAXISn, ZBLANK).
+    if (auto cards = cardsFrom(fits_convert_hdr2str))
+        return *std::move(cards);
+    const std::string reason = cfitsioText(status_);
+    status_ = 0;
+    if (fits_is_compressed_image(file_.get(), &status_)) {
+        if (auto cards = cardsFrom(fits_hdr2str))
+            return *std::move(cards);
+        status_ = 0;
+    }
+    fail("cannot read the header of HDU " + std::to_string(hdu_) + " (" + reason + ")");
+}
+
+std::optional<std::string> FitsImage::cardsFrom(HeaderText readHeader)
+{
     char* cards = nullptr;
     int count = 0;
-    // A tile-compressed image's header as the image's own, not its table's.
-    if (fits_convert_hdr2str(file_.get(), 0, nullptr, 0, &cards, &count, &status_) != 0)
-        fail("cannot read the header of HDU " + std::to_string(hdu_));
-    std::string text(cards, static_cast<size_t>(count) * 80);
-    int freeStatus = 0;
-    fits_free_memory(cards, &freeStatus);
-    return text;
+    const int status = readHeader(file_.get(), 0, nullptr, 0, &cards, &count, &status_);
+    // CFITSIO may have allocated the cards even when it fails.
+    const std::unique_ptr<char, CardsFree> held(cards);
+    if (status != 0 || !cards)
+        return std::nullopt;
+    return std::string(cards, static_cast<size_t>(count) * 80);
+}
+
+void FitsImage::CardsFree::operator()(char* cards) const
+{
+    int status = 0;
+    fits_free_memory(cards, &status);
 }
 
 void FitsImage::fail(const std::string& what)

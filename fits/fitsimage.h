@@ -50,7 +50,7 @@ public:
         std::int16_t* values);
 
     // The current HDU's header, as 80-character cards without the END card; a tile-compressed
-    // image's as the image's own.
+    // image's as the image's own, or as its table's where CFITSIO cannot rebuild that.
     std::string headerCards();
 
 private:
@@ -63,6 +63,12 @@ private:
     bool moveToNext();  // false when there is no next HDU
     bool holdsImage();   // true when the current HDU is an image holding data
     [[noreturn]] void fail(const std::string& what);
+    // The cards one of CFITSIO's header-to-text calls gives, nothing when it fails.
+    using HeaderText = int (*)(fitsfile*, int, char**, int, char**, int*, int*);
+    std::optional<std::string> cardsFrom(HeaderText readHeader);
+    struct CardsFree {
+        void operator()(char* cards) const;
+    };
     // The subset's corners for plane `plane`, as fits_read_subset takes them.
     struct Subset {
         std::vector<long> first, last, step;

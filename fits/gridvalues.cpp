@@ -1,17 +1,10 @@
 #include "fits/gridvalues.h"
 
-#include "core/numbers.h"
+#include "fits/imagetext.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace crescent::fits {
-namespace {
-
-constexpr double largestCount = 65535;
-
-}  // namespace
 
 double gridValue(double value, const ValueSpan& values)
 {
@@ -21,8 +14,7 @@ double gridValue(double value, const ValueSpan& values)
         return value;
     if (!(values.max > values.min))  // one value alone: nothing to spread
         return 0;
-    const double count = (value - values.min) / (values.max - values.min) * largestCount;
-    return roundHalfEven<std::int32_t>(std::clamp(count, 0.0, largestCount));
+    return countIn(value, values.min, values.max);
 }
 
 ImageExtent fillGrid(ImageGrid& grid, const std::vector<double>& cells, const Window& window,

@@ -295,6 +295,33 @@ void checkStructure(const Header& header)
     }
 }
 
+// The data's bytes as NAXISn, BITPIX, PCOUNT and GCOUNT size them must lie in the file from
+// `dataStart`: CFITSIO multiplies them unchecked, and a product that wraps would seem to fit.
+void checkDataSize(const Header& header, LONGLONG dataStart, long long fileSize)
+{
+    const long long axes = header.whole("NAXIS");
+    if (axes < 0 || axes > mostAxes)
+        throw Problem{"NAXIS = " + std::to_string(axes) + " is not within 0..999"};
+    long long values = axes > 0 ? 1 : 0;
+    for (size_t axis = 0; axis < size_t(axes); ++axis) {
+        const long long size = header.whole(axisKey("NAXIS", axis));
+        if (size < 0)
+            throw Problem{axisKey("NAXIS", axis) + " = " + std::to_string(size) + " is below 0"};
+        values = product(values, size);
+        if (values < 0)
+            throw Problem{"its sizes (NAXISn) multiply beyond any count"};
+    }
+    const long long extra = header.whole("PCOUNT", 0);
+    const long long groups = header.whole("GCOUNT", 1);
+    if (extra < 0 || groups < 0 || values > std::numeric_limits<long long>::max() - extra)
+        throw Problem{"its sizes (NAXISn, PCOUNT, GCOUNT) multiply beyond any count"};
+    const long long bytes = product(product(std::abs(header.whole("BITPIX")) / 8, groups), values + extra);
+    if (bytes < 0)
+        throw Problem{"its sizes (NAXISn) multiply beyond any count"};
+    if (bytes > lastBlockEnd(fileSize) - dataStart)
+        throw Problem{"the file ends before its data does"};
+}
+
 // What a compressed image's header says, once it has been found to make sense; nothing for
 // a header that is no compressed image.
 std::optional<Layout> compressedLayout(const Header& header)
@@ -929,6 +956,7 @@ std::optional<std::string> dataProblem(fitsfile* file, long long fileSize)
         const std::optional<Header> header = readHeader(file, at->header, fileSize);
         if (!header)
             throw Problem{"its header is cut short"};
+        checkDataSize(*header, at->data, fileSize);
         const std::optional<Layout> layout = compressedLayout(*header);
         if (!layout)
             return;

@@ -28,6 +28,17 @@ char* writeField(char* at, char* end, double value)
 
 }  // namespace
 
+double countIn(double value, double min, double max)
+{
+    double count = (value - min) / (max - min) * largestCount;
+    // A span past the largest double (-1.7e308..1.7e308) overflows to infinity: its halves
+    // do not, and halving is exact but for subnormals, far below what such a span tells
+    // apart. A span that fits keeps its results to the bit.
+    if (std::isinf(max - min))
+        count = (value / 2 - min / 2) / (max / 2 - min / 2) * largestCount;
+    return roundHalfEven<std::int32_t>(std::clamp(count, 0.0, largestCount));
+}
+
 std::string fieldText(double value)
 {
     char buffer[longestField];
@@ -49,8 +60,7 @@ ImageText imageText(const std::vector<double>& cells, long long columns, long lo
                 ++result.blanks;
                 value = 0;
             } else if (scale) {
-                const double count = (value - scale->min) / (scale->max - scale->min) * largestCount;
-                value = roundHalfEven<std::int32_t>(std::clamp(count, 0.0, largestCount));
+                value = countIn(value, scale->min, scale->max);
             } else {
                 result.infinities += std::isinf(value);
                 result.below += value < 0;

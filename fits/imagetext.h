@@ -19,6 +19,10 @@ struct ScaleRange {
 // any larger number at. Not for NaN.
 std::string fieldText(double value);
 
+// Where `value` lies in min..max (min below max) as a whole count 0..65535, halves to even,
+// clamped outside the span, which may be wider than the largest double.
+double countIn(double value, double min, double max);
+
 struct ImageText {
     std::string text;
     long long blanks = 0;      // blank cells, written as 0

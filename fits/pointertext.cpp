@@ -2,11 +2,67 @@
 
 #include "fits/imagetext.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace crescent::fits {
+namespace {
 
-std::string pointerText(const FramePoint& point, double value, const SkyCoordinates& sky)
+constexpr int cardLength = 80;
+constexpr int singleDigits = 7;
+constexpr int doubleDigits = 15;
+
+// The number the card of keyword `key` holds, when the header has one that reads as a number.
+std::optional<double> numberOf(const std::string& headerCards, std::string_view key)
+{
+    for (size_t at = 0; at + cardLength <= headerCards.size(); at += cardLength) {
+        const std::string_view card(headerCards.data() + at, cardLength);
+        const std::string_view name = card.substr(0, 8);
+        if (name.substr(0, key.size()) != key || name.find_first_not_of(' ', key.size()) != std::string_view::npos
+            || card.substr(8, 2) != "= ")
+            continue;
+        std::string value(card.substr(10));
+        for (char& c : value)
+            c = c == 'D' || c == 'd' ? 'E' : c;  // FITS allows a D exponent
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        return end != value.c_str() ? std::optional(number) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string valueText(double value, ValuePrecision precision)
+{
+    if (precision == ValuePrecision::integers && value == std::trunc(value))
+        return fieldText(value);
+    char text[32];
+    const int digits = precision == ValuePrecision::singlePrecision ? singleDigits : doubleDigits;
+    char* end = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value, std::chars_format::general,
+                                    digits).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+ValuePrecision valuePrecision(const std::string& headerCards)
+{
+    // A compressed table's own BITPIX is 8: the image's is ZBITPIX.
+    const double bitpix = numberOf(headerCards, "ZBITPIX").value_or(numberOf(headerCards, "BITPIX").value_or(0));
+    const double bscale = numberOf(headerCards, "BSCALE").value_or(1);
+    const double bzero = numberOf(headerCards, "BZERO").value_or(0);
+    if (bitpix == -32)
+        return ValuePrecision::singlePrecision;
+    if (bitpix == -64)
+        return ValuePrecision::doublePrecision;
+    if (bscale == std::trunc(bscale) && bzero == std::trunc(bzero))
+        return ValuePrecision::integers;
+    return bitpix == 8 || bitpix == 16 ? ValuePrecision::singlePrecision : ValuePrecision::doublePrecision;
+}
+
+std::string pointerText(const FramePoint& point, double value, const SkyCoordinates& sky, ValuePrecision precision)
 {
     std::string text = "x " + fieldText(point.x) + " y " + fieldText(point.y) + " value ";
     if (std::isnan(value))
@@ -14,7 +70,7 @@ std::string pointerText(const FramePoint& point, double value, const SkyCoordina
     else if (std::isinf(value))
         text += value > 0 ? "inf" : "-inf";
     else
-        text += fieldText(value);
+        text += valueText(value, precision);
     if (const auto position = sky.textAt(point.x, point.y))
         text += " " + *position;
     return text;

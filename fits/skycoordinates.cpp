@@ -1,6 +1,7 @@
 #include "fits/skycoordinates.h"
 
 #include <wcslib/wcs.h>
+#include <wcslib/wcsfix.h>
 #include <wcslib/wcshdr.h>
 #include <wcslib/wcsmath.h>
 
@@ -67,14 +68,52 @@ SkyCoordinates::SkyCoordinates(const std::string& headerCards)
         wcsprm& wcs = all_[i];
         if (wcs.alt[0] != ' ' && wcs.alt[0] != '\0')
             continue;
-        if (wcsset(&wcs) != 0 || wcs.lng < 0 || wcs.lat < 0)
-            return;
-        celestial_ = &wcs;
-        equatorial_ = std::strncmp(wcs.lngtyp, "RA", 3) == 0 && std::strncmp(wcs.lattyp, "DEC", 4) == 0;
-        if (equatorial_)
-            systemNote_ = systemNote(wcs);
+        takeCelestial(wcs);
+        if (celestial_) {
+            equatorial_ = std::strncmp(celestial_->lngtyp, "RA", 3) == 0
+                && std::strncmp(celestial_->lattyp, "DEC", 4) == 0;
+            if (equatorial_)
+                systemNote_ = systemNote(*celestial_);
+        }
         return;
     }
+}
+
+void SkyCoordinates::takeCelestial(wcsprm& wcs)
+{
+    // What astropy fixes too: a CD matrix missing the rows of other axes (CD3_3 would be 0),
+    // old date forms, unit spellings, AIPS spectral and celestial conventions (NCP). Each
+    // leaves what it cannot fix as it was; wcsset judges the result.
+    cdfix(&wcs);
+    datfix(&wcs);
+    unitfix(0, &wcs);
+    spcfix(&wcs);
+    celfix(&wcs);
+    // The celestial axes alone, so that no other axis (a spectrum, Stokes) can stop them.
+    int axes[] = {WCSSUB_LONGITUDE, WCSSUB_LATITUDE};
+    int count = 2;
+    subset_.reset(new wcsprm{});
+    subset_->flag = -1;
+    if (wcssub(1, &wcs, &count, axes, subset_.get()) == 0 && count == 2 && isCelestial(*subset_)) {
+        celestial_ = subset_.get();
+        imageAxes_.assign(axes, axes + count);
+        return;
+    }
+    subset_.reset();
+    // Celestial axes mixed with another by the matrix do not come apart: all axes together.
+    if (isCelestial(wcs)) {
+        celestial_ = &wcs;
+        for (int axis = 1; axis <= wcs.naxis; ++axis)
+            imageAxes_.push_back(axis);
+    }
+}
+
+bool SkyCoordinates::isCelestial(wcsprm& wcs) { return wcsset(&wcs) == 0 && wcs.lng >= 0 && wcs.lat >= 0; }
+
+void SkyCoordinates::WcsFree::operator()(wcsprm* wcs) const
+{
+    wcsfree(wcs);
+    delete wcs;
 }
 
 SkyCoordinates::~SkyCoordinates()
@@ -87,15 +126,14 @@ std::optional<std::pair<double, double>> SkyCoordinates::at(double x, double y) 
 {
     if (!celestial_)
         return std::nullopt;
-    const auto axes = static_cast<size_t>(celestial_->naxis);
     // Axes past the second at their first pixel: the frame is the first plane.
-    std::vector<double> pixel(axes, 1.0), image(axes), world(axes);
-    pixel[0] = x;
-    if (axes > 1)
-        pixel[1] = y;
+    std::vector<double> pixel;
+    for (const int axis : imageAxes_)
+        pixel.push_back(axis == 1 ? x : axis == 2 ? y : 1.0);
+    std::vector<double> image(pixel.size()), world(pixel.size());
     double phi = 0, theta = 0;
     int status = 0;
-    if (wcsp2s(celestial_, 1, int(axes), pixel.data(), image.data(), &phi, &theta, world.data(), &status) != 0)
+    if (wcsp2s(celestial_, 1, int(pixel.size()), pixel.data(), image.data(), &phi, &theta, world.data(), &status) != 0)
         return std::nullopt;
     const double longitude = world[size_t(celestial_->lng)];
     const double latitude = world[size_t(celestial_->lat)];

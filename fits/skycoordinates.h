@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct wcsprm;
 
@@ -29,9 +30,17 @@ public:
     std::optional<std::string> textAt(double x, double y) const;
 
 private:
+    void takeCelestial(wcsprm& wcs);
+    static bool isCelestial(wcsprm& wcs);
+    struct WcsFree {
+        void operator()(wcsprm* wcs) const;
+    };
+
     int count_ = 0;
     wcsprm* all_ = nullptr;        // what the header describes, freed together
-    wcsprm* celestial_ = nullptr;  // the primary description, when it is celestial
+    std::unique_ptr<wcsprm, WcsFree> subset_;  // the primary description's celestial axes alone
+    wcsprm* celestial_ = nullptr;  // that subset, or the whole primary description
+    std::vector<int> imageAxes_;   // the image axis (1-based) of each of its axes
     bool equatorial_ = false;
     std::string systemNote_;       // " (FK4 B1950)" where the system is not the usual one
 };

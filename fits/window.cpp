@@ -34,7 +34,7 @@ Window placeWindow(long long width, long long height, long long bin, std::option
     return window;
 }
 
-std::vector<double> readWindow(FitsImage& image, long long plane, const Window& window)
+std::vector<double> readWindow(FitsImage& image, long long plane, const Window& window, const ReadWatch& watch)
 {
     const long long span = window.pixelColumns();
     const long long bin = window.bin;
@@ -67,6 +67,8 @@ std::vector<double> readWindow(FitsImage& image, long long plane, const Window& 
             const size_t at = size_t(column);
             cells[size_t(row * window.columns + column)] = counted[at] == 0 ? NAN : sums[at] / double(counted[at]);
         }
+        if (watch && !watch(double(row + 1) / double(window.rows)))
+            break;
     }
     return cells;
 }

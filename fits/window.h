@@ -4,6 +4,7 @@
 
 #include "fits/fitsimage.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,11 @@ struct Window {
 // Throws InputError when binning leaves nothing or the corner puts the window off the image.
 Window placeWindow(long long width, long long height, long long bin, std::optional<Corner> corner);
 
+// Told the part of a long read done (0..1) after each pixel row; false stops the read.
+using ReadWatch = std::function<bool(double done)>;
+
 // The window's cells, bottom row first: each the mean of its block's pixels that are not
-// blank, or NaN when all of them are.
-std::vector<double> readWindow(FitsImage& image, long long plane, const Window& window);
+// blank, or NaN when all of them are. Where `watch` stops the read, the cells are unfinished.
+std::vector<double> readWindow(FitsImage& image, long long plane, const Window& window, const ReadWatch& watch = {});
 
 }  // namespace crescent::fits

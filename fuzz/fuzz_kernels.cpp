@@ -1,7 +1,7 @@
 // Every filter of the registry and the value-to-level rule over any grid values, NaN,
-// infinities and huge numbers included: the row-at-a-time path against the plain formula per
-// cell, and the design's four filters against their formulas written out plainly here: the
-// terms summed in their stated order in double, scaled, rounded halves to even into 32 bits;
+// infinities and huge numbers included: the row-at-a-time path against the plain cell, and
+// both against the row's terms summed plainly here in their order in double, divided by its
+// divisor, rounded halves to even into 32 bits (tst_kernels holds the weights themselves);
 // the level from the range and the gain, clamped to 0..1000, and the display pass's run of
 // look-ups against the level of each value.
 
@@ -59,32 +59,6 @@ private:
     size_t at_ = 0;
 };
 
-struct Term {
-    int dx, dy;
-    double weight;
-};
-
-// A filter's terms in the order they are added, and its divisor (1: unscaled).
-struct Formula {
-    std::vector<Term> terms;
-    double divisor;
-};
-
-// The design's four filters, the registry's first rows, in its order.
-const std::array<Formula, 4> formulas = {{
-    {{{-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}}, 9},  // 3x3 mean
-    {{{0, -1, 1}, {-1, 0, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 5},  // mean of the cell and its four neighbours
-    {{{0, -1, -1}, {-1, 0, -1}, {0, 0, 5}, {1, 0, -1}, {0, 1, -1}}, 1},  // five times the cell less its four neighbours
-    {{{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}, {1, -1, -1}, {0, 0, 9}, {1, 0, -1}, {1, 1, -1}, {-1, 1, -1}, {0, 1, -1}}, 1},  // nine times the cell less its eight
-}};
-
-// The written-out formula of a registry row; nullptr for a row past the design's four.
-const Formula* writtenOut(const Filter& filter)
-{
-    const auto row = static_cast<std::size_t>(&filter - filterRegistry.data());
-    return row < formulas.size() ? &formulas[row] : nullptr;
-}
-
 // Nearest integer, halves to even, held at the 32-bit limits; NaN has no nearest and gives 0.
 std::int32_t referenceInt32(double value)
 {
@@ -97,14 +71,13 @@ std::int32_t referenceInt32(double value)
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
-std::int32_t referenceCell(const ImageGrid& imgdata, const Formula& formula, int x, int y)
+// The row's terms summed from zero in their order in double, divided, rounded.
+std::int32_t referenceCell(const ImageGrid& imgdata, const Kernel& kernel, int x, int y)
 {
     double filtsum = 0;
-    for (const Term& term : formula.terms)
-        filtsum += term.weight * imgdata.at(x + term.dx, y + term.dy);
-    if (formula.divisor != 1)
-        filtsum /= formula.divisor;
-    return referenceInt32(filtsum);
+    for (std::size_t t = 0; t < kernel.termCount; ++t)
+        filtsum += kernel.terms[t].weight * imgdata.at(x + kernel.terms[t].dx, y + kernel.terms[t].dy);
+    return referenceInt32(filtsum / kernel.divisor);
 }
 
 double referenceGain(double r, const Boosts& boosts)
@@ -200,7 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             for (int x = 0; x <= lastColumn; ++x)
                 filtdata.at(x, y) = untouched;
         require(filterRow(filter.mode, imgdata, filtdata, ypos), "no filter for a registry row", static_cast<int>(filter.mode));
-        const Formula* formula = writtenOut(filter);
         for (int x = 0; x <= lastColumn; ++x) {
             require(filtdata.at(x, ypos - 1) == untouched && filtdata.at(x, ypos + 1) == untouched, "another row written", x);
             const std::int32_t result = filtdata.at(x, ypos);
@@ -209,8 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
                 continue;
             }
             require(result == filterCell(filter, imgdata, x, ypos), "row differs from the plain cell", x);
-            if (formula)
-                require(result == referenceCell(imgdata, *formula, x, ypos), "cell differs from the formula", x);
+            require(result == referenceCell(imgdata, filter.kernel, x, ypos), "cell differs from the row's terms", x);
             // What plotpix draws: the result clamped to 0..65535, through the rule.
             const std::int32_t clamped = result < 0 ? 0 : result > 65535 ? 65535 : result;
             checkLevel(clamped, darkval, brightval, boosts, cache);

@@ -1,6 +1,6 @@
-// Writes the seeds of fuzz_fits through CFITSIO: small images of every BITPIX, with and
-// without scaling and BLANK, a cube, a file whose image comes after a table, and
-// tile-compressed images with each compression CFITSIO writes.
+// Writes the seeds of fuzz_fits and fuzz_frame through CFITSIO: small images of every BITPIX,
+// with and without scaling and BLANK, a cube, a file whose image comes after a table, and
+// tile-compressed images with each compression CFITSIO writes, two larger than the grid.
 // Usage: make_fits_seeds FOLDER (existing files of the same names are replaced).
 
 #include <fitsio.h>
@@ -154,6 +154,8 @@ int main(int argc, char** argv)
         Seed("rice-i32-blank.fits", 32, {8, 6}).compressed(RICE_1).withBlanks(-1),
         Seed("rice-f32.fits", -32, {8, 6}).compressed(RICE_1).withBlanks(std::nullopt),
         Seed("rice-wide.fits", 16, {400, 250}).compressed(RICE_1),
+        // Wider and taller than the grid, so a frame's window pans and bins.
+        Seed("gzip1-u8-frame.fits", 8, {500, 300}).compressed(GZIP_1),
         Seed("gzip1-u8.fits", 8, {8, 6}).compressed(GZIP_1, {4, 3}),
         Seed("gzip1-f64.fits", -64, {8, 6}).compressed(GZIP_1),
         Seed("gzip2-i32.fits", 32, {8, 6}).compressed(GZIP_2),

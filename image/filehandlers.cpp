@@ -216,45 +216,45 @@ void FileHandlers::onLoadbuttonClick()
 void FileHandlers::loadFrame(const QString& name)
 {
     // Everything that can fail comes first, so a frame that cannot be read changes nothing.
-    std::unique_ptr<fits::Frame> frame;
-    std::optional<fits::FrameView> view;
-    std::vector<double> cells;
-    QString reason;
-    try {
-        frame = std::make_unique<fits::Frame>(bytesOfName(name).toStdString());
-        view.emplace(frame->width(), frame->height());
-        cells = frame->cells(view->window());
-    } catch (const fits::InputError& error) {
-        reason = QString::fromStdString(error.what());
-    } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("too large to read in this memory");
-    } catch (const std::length_error&) {
-        reason = QStringLiteral("too large to read in this memory");
-    }
-    if (!reason.isEmpty()) {
+    const auto unreadable = [this, name](const QString& reason) {
         status_.show(QStringLiteral("CANNOT READ FITS"),
                      QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+    };
+    std::unique_ptr<fits::Frame> frame;
+    try {
+        frame = fits::Frame::header(bytesOfName(name).toStdString());
+    } catch (const fits::InputError& error) {
+        unreadable(QString::fromStdString(error.what()));
+        return;
+    } catch (const std::bad_alloc&) {
+        unreadable(QStringLiteral("too large to read in this memory"));
         return;
     }
-
-    resets_.resetForLoad();
-    status_.show(QStringLiteral("LOADING"));
-    const bool whole = view->whole();
-    const long long width = frame->width(), height = frame->height();
-    frames_.show(std::move(frame), *view, std::move(cells));
-    closingStep();
-    if (whole)
-        status_.show(QStringLiteral("LOAD OK"));
-    else
-        status_.show(QStringLiteral("LOAD OK - CROPPED"),
-                     QStringLiteral("LOAD OK - CROPPED: the grid shows a %1 x %2 window of the %3 x %4 frame; "
-                                    "Ctrl+arrows move it, Ctrl+minus bins.")
-                         .arg(view->window().columns)
-                         .arg(view->window().rows)
-                         .arg(width)
-                         .arg(height));
-    emit loaded(name);
-    emit frameOpened();
+    // The rest of the frame may be read off the window's thread: this comes when it is.
+    frames_.open(std::move(frame), [this, name, unreadable](FrameHandlers::Opened opened) {
+        if (!opened.problem.isEmpty()) {
+            unreadable(opened.problem);
+            return;
+        }
+        resets_.resetForLoad();
+        status_.show(QStringLiteral("LOADING"));
+        const fits::FrameView view = *opened.view;
+        const long long width = opened.frame->width(), height = opened.frame->height();
+        frames_.show(std::move(opened.frame), view, std::move(opened.cells));
+        closingStep();
+        if (view.whole())
+            status_.show(QStringLiteral("LOAD OK"));
+        else
+            status_.show(QStringLiteral("LOAD OK - CROPPED"),
+                         QStringLiteral("LOAD OK - CROPPED: the grid shows a %1 x %2 window of the %3 x %4 frame; "
+                                        "Ctrl+arrows move it, Ctrl+minus bins.")
+                             .arg(view.window().columns)
+                             .arg(view.window().rows)
+                             .arg(width)
+                             .arg(height));
+        emit loaded(name);
+        emit frameOpened();
+    });
 }
 
 }  // namespace crescent

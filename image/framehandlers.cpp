@@ -7,13 +7,13 @@
 #include "ui/statusline.h"
 
 #include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace crescent {
 
@@ -23,47 +23,103 @@ namespace {
 constexpr long long quarterColumns = gridWidth / 4;
 constexpr long long quarterRows = gridHeight / 4;
 constexpr int notchAngle = 120;  // eighths of a degree
-
-struct KeyStep {
-    QKeyCombination key;
-    void (*run)(FrameHandlers&);
-};
-
-const KeyStep keySteps[] = {
-    {Qt::CTRL | Qt::Key_Left, [](FrameHandlers& f) { f.pan(-quarterColumns, 0); }},
-    {Qt::CTRL | Qt::Key_Right, [](FrameHandlers& f) { f.pan(quarterColumns, 0); }},
-    {Qt::CTRL | Qt::Key_Up, [](FrameHandlers& f) { f.pan(0, quarterRows); }},
-    {Qt::CTRL | Qt::Key_Down, [](FrameHandlers& f) { f.pan(0, -quarterRows); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, [](FrameHandlers& f) { f.pan(-gridWidth, 0); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, [](FrameHandlers& f) { f.pan(gridWidth, 0); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up, [](FrameHandlers& f) { f.pan(0, gridHeight); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](FrameHandlers& f) { f.pan(0, -gridHeight); }},
-    {Qt::CTRL | Qt::Key_Home, [](FrameHandlers& f) { f.centre(); }},
-    {Qt::CTRL | Qt::Key_Minus, [](FrameHandlers& f) { f.binOut(); }},
-    {Qt::CTRL | Qt::Key_Plus, [](FrameHandlers& f) { f.binIn(); }},
-    {Qt::CTRL | Qt::Key_Equal, [](FrameHandlers& f) { f.binIn(); }},
-};
+// Pixels read from a frame's file at once on the window's thread, a few tens of
+// milliseconds; more is read off it.
+constexpr long long quickPixels = 1LL << 21;
 
 }  // namespace
 
-FrameHandlers::FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
+FrameHandlers::FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
                              ImageExtent& extent)
     : picture_(picture), status_(status), imgdata_(imgdata), extent_(extent)
 {
-    for (const KeyStep& keyStep : keySteps) {
-        auto* shortcut = new QShortcut(QKeySequence(keyStep.key), &window);
-        connect(shortcut, &QShortcut::activated, this, [this, run = keyStep.run] { run(*this); });
-    }
     connect(&picture_, &PictureSurface::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseMove(x, y); });
     picture_.installEventFilter(this);
+    connect(&job_, &LatestJob::progressed, this, [this](int tenths) {
+        for (; starsShown_ < tenths; ++starsShown_)
+            status_.append(QStringLiteral("*"));
+    });
 }
 
 FrameHandlers::~FrameHandlers() = default;
 
+FrameHandlers::CellsRead FrameHandlers::readCells(const fits::Frame& frame, const fits::Window& window,
+                                                  const fits::ReadWatch& watch)
+{
+    CellsRead read;
+    try {
+        read.cells = frame.cells(window, watch);
+    } catch (const fits::FileChanged& error) {
+        read.status = QStringLiteral("FILE CHANGED");
+        read.problem = QStringLiteral("FILE CHANGED: the frame's file is not the one opened (%1); the picture is kept. "
+                                      "Load it again to see what it holds now.")
+                           .arg(QString::fromStdString(error.what()));
+    } catch (const fits::InputError& error) {
+        read.status = QStringLiteral("CANNOT READ FITS");
+        read.problem = QStringLiteral("The frame cannot be read again: %1").arg(QString::fromStdString(error.what()));
+    } catch (const std::bad_alloc&) {
+        read.status = QStringLiteral("CANNOT READ FITS");
+        read.problem = QStringLiteral("Too little memory to read the frame.");
+    }
+    return read;
+}
+
+FrameHandlers::Opened FrameHandlers::readOpening(std::unique_ptr<fits::Frame> frame, const fits::ReadWatch& watch)
+{
+    Opened opened;
+    try {
+        frame->readPixels(watch);
+        opened.view.emplace(frame->width(), frame->height());
+        opened.cells = frame->cells(opened.view->window(), watch);
+        opened.frame = std::move(frame);
+    } catch (const fits::InputError& error) {
+        opened.problem = QString::fromStdString(error.what());
+    } catch (const std::bad_alloc&) {
+        opened.problem = QStringLiteral("too large to read in this memory");
+    } catch (const std::length_error&) {
+        opened.problem = QStringLiteral("too large to read in this memory");
+    }
+    return opened;
+}
+
+void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(Opened)> done)
+{
+    job_.cancel();
+    pending_.reset();
+    deferred_ = nullptr;
+    opening_ = false;
+    if (frame->pixelsToRead() <= quickPixels) {
+        done(readOpening(std::move(frame), {}));
+        return;
+    }
+    opening_ = true;
+    startReading();
+    // The frame moves to the worker and back with the result.
+    auto moved = std::make_shared<std::unique_ptr<fits::Frame>>(std::move(frame));
+    job_.start<Opened>(
+        [moved](const JobWatch& watch) {
+            return readOpening(std::move(*moved), [&watch](double part) {
+                watch.report(part);
+                return !watch.stopped();
+            });
+        },
+        [this, done = std::move(done)](Opened opened) {
+            auto result = std::make_shared<Opened>(std::move(opened));
+            whenFree([this, done, result] {
+                opening_ = false;
+                done(std::move(*result));
+            });
+        });
+}
+
 void FrameHandlers::show(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view, std::vector<double> cells)
 {
+    job_.cancel();
+    pending_.reset();
+    deferred_ = nullptr;
     sky_ = std::make_unique<fits::SkyCoordinates>(frame->headerCards());
+    precision_ = fits::valuePrecision(frame->headerCards());
     frame_ = std::move(frame);
     view_ = view;
     cells_ = std::move(cells);
@@ -73,11 +129,30 @@ void FrameHandlers::show(std::unique_ptr<fits::Frame> frame, const fits::FrameVi
 
 void FrameHandlers::forget()
 {
+    job_.cancel();
+    pending_.reset();
+    deferred_ = nullptr;
+    opening_ = false;
     frame_.reset();
     view_.reset();
     sky_.reset();
     cells_.clear();
     showPointerText();
+}
+
+void FrameHandlers::startReading()
+{
+    status_.show(QStringLiteral("READING FRAME"));
+    starsShown_ = 0;
+}
+
+void FrameHandlers::whenFree(std::function<void()> apply)
+{
+    // The filter preview and the zoom dialog hold the grid as it is.
+    if (picture_.isEnabled())
+        apply();
+    else
+        deferred_ = std::move(apply);
 }
 
 void FrameHandlers::fill()
@@ -88,22 +163,42 @@ void FrameHandlers::fill()
 void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
 {
     // The filter lock disables the picture; so does the zoom dialog, with the whole window.
-    if (!frame_ || !picture_.isEnabled())
+    if (!frame_ || !picture_.isEnabled() || opening_)
         return;
-    fits::FrameView moved = *view_;
+    fits::FrameView moved = pending_ ? *pending_ : *view_;
     if (!move(moved))
         return;
-    try {
-        cells_ = frame_->cells(moved.window());
-    } catch (const fits::InputError& error) {
-        status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("The frame cannot be read again: %1")
-                                                              .arg(QString::fromStdString(error.what())));
+    const fits::Window& window = moved.window();
+    if (frame_->held() || window.pixelColumns() * window.pixelRows() <= quickPixels) {
+        job_.cancel();
+        pending_.reset();
+        showStep(moved, readCells(*frame_, window, {}));
         return;
-    } catch (const std::bad_alloc&) {
-        status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("Too little memory to read the frame."));
+    }
+    pending_ = moved;
+    startReading();
+    job_.start<CellsRead>(
+        [frame = frame_, window](const JobWatch& watch) {
+            return readCells(*frame, window, [&watch](double part) {
+                watch.report(part);
+                return !watch.stopped();
+            });
+        },
+        [this, moved](CellsRead read) {
+            auto result = std::make_shared<CellsRead>(std::move(read));
+            whenFree([this, moved, result] { showStep(moved, std::move(*result)); });
+        });
+}
+
+void FrameHandlers::showStep(const fits::FrameView& moved, CellsRead read)
+{
+    pending_.reset();
+    if (!read.problem.isEmpty()) {
+        status_.show(read.status, read.problem);
         return;
     }
     view_ = moved;
+    cells_ = std::move(read.cells);
     fill();
     emit refilled();
     showPointerText();
@@ -150,7 +245,7 @@ void FrameHandlers::showPointerText()
         const auto point = view_->pointAt(roundHalfEven<int>(pointer_->first), roundHalfEven<int>(pointer_->second));
         if (point) {
             const double value = frame_->cellValue(view_->window(), point->column, point->row, cells_);
-            text = QString::fromStdString(fits::pointerText(*point, value, *sky_));
+            text = QString::fromStdString(fits::pointerText(*point, value, *sky_, precision_));
         }
     }
     if (text != pointerText_) {
@@ -177,6 +272,14 @@ bool FrameHandlers::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &picture_ && event->type() == QEvent::Leave)
         onPicture1Leave();
+    if (watched == &picture_ && event->type() == QEvent::EnabledChange && picture_.isEnabled() && deferred_) {
+        // What was read while the picture took no input shows once it does, after the
+        // handler that freed it has finished.
+        QMetaObject::invokeMethod(this, [this] {
+            if (deferred_ && picture_.isEnabled())
+                std::exchange(deferred_, nullptr)();
+        }, Qt::QueuedConnection);
+    }
     if (watched == &picture_ && event->type() == QEvent::Wheel && frame_) {
         auto* wheelEvent = static_cast<QWheelEvent*>(event);
         // Some platforms turn Shift+wheel into a sideways turn; a tilt wheel turns sideways.

@@ -8,7 +8,9 @@
 #include "core/imagegrid.h"
 #include "fits/frame.h"
 #include "fits/frameview.h"
+#include "fits/pointertext.h"
 #include "fits/skycoordinates.h"
+#include "image/latestjob.h"
 
 #include <QObject>
 
@@ -18,7 +20,6 @@
 #include <vector>
 
 class PictureSurface;
-class QWidget;
 class StatusLine;
 
 namespace crescent {
@@ -26,11 +27,24 @@ namespace crescent {
 class FrameHandlers : public QObject {
     Q_OBJECT
 public:
-    // The keys are taken on `window`; the wheel and the pointer over `picture` (Picture1).
-    FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
+    // The wheel and the pointer over `picture` (Picture1); the keys are rows of the window's
+    // key commands.
+    FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
                   ImageExtent& extent);
     ~FrameHandlers() override;
 
+    // A frame opened from its header, the rest of its opening read, and its first window.
+    struct Opened {
+        std::unique_ptr<fits::Frame> frame;
+        std::optional<fits::FrameView> view;
+        std::vector<double> cells;
+        QString problem;  // why the frame cannot be read, when it cannot
+    };
+    // Reads what opening `frame` still needs and its first window: at once when that is
+    // quick, else off the window's thread with "READING FRAME" and a star a tenth. `done`
+    // gets the result on the window's thread, while the picture takes input (after a filter
+    // preview, say), unless another load came first.
+    void open(std::unique_ptr<fits::Frame> frame, std::function<void(Opened)> done);
     // A load's last part, once the frame and its first window's cells are read: the grid,
     // cleared, shows the window.
     void show(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view, std::vector<double> cells);
@@ -39,9 +53,13 @@ public:
 
     bool hasFrame() const { return frame_ != nullptr; }
     const fits::FrameView& view() const { return *view_; }
+    // A frame is being opened or a step read off the window's thread.
+    bool reading() const { return job_.busy(); }
 
     // The steps of the keys and the wheel. Each refills the grid and asks for a display pass;
-    // without a frame, during the filter lock, or at an edge they do nothing.
+    // without a frame, during the filter lock, while a frame opens, or at an edge they do
+    // nothing. A step that reads much of a frame not held reads off the window's thread; a
+    // newer step replaces it, and the grid changes when it is read.
     void pan(long long columns, long long rows);  // in cells; right and up are positive
     void centre();
     void binOut();
@@ -60,7 +78,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct CellsRead {
+        std::vector<double> cells;
+        QString problem;  // the status line's tooltip when the cells cannot be read
+        QString status;
+    };
+    static CellsRead readCells(const fits::Frame& frame, const fits::Window& window, const fits::ReadWatch& watch);
+    static Opened readOpening(std::unique_ptr<fits::Frame> frame, const fits::ReadWatch& watch);
     void step(const std::function<bool(fits::FrameView&)>& move);
+    void showStep(const fits::FrameView& moved, CellsRead read);
+    void startReading();
+    void whenFree(std::function<void()> apply);
     void fill();
     void showPointerText();
     void wheel(int notches, Qt::KeyboardModifiers modifiers, bool sideways);
@@ -69,13 +97,19 @@ private:
     StatusLine& status_;
     ImageGrid& imgdata_;
     ImageExtent& extent_;
-    std::unique_ptr<fits::Frame> frame_;
+    std::shared_ptr<const fits::Frame> frame_;  // shared with a read off the window's thread
     std::optional<fits::FrameView> view_;
+    std::optional<fits::FrameView> pending_;  // the view being read off the window's thread
+    bool opening_ = false;
+    std::function<void()> deferred_;  // a result that came while the picture took no input
+    int starsShown_ = 0;
     std::unique_ptr<fits::SkyCoordinates> sky_;
+    fits::ValuePrecision precision_ = fits::ValuePrecision::integers;  // of the frame's values
     std::vector<double> cells_;  // the window's cells, bottom row first
     std::optional<std::pair<double, double>> pointer_;  // where the pointer is over Picture1
     QString pointerText_;
     int wheelAngle_ = 0;  // eighths of a degree not yet a whole notch
+    LatestJob job_;       // last, so a read under way stops before the rest goes
 };
 
 }  // namespace crescent

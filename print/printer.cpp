@@ -9,27 +9,45 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-// How long the scheduler may take to take the connection, and then for each answer: long
-// enough for a busy one, short enough that a window waiting on it does not seem dead.
-constexpr int answerWaitMs = 2000;
+using Clock = std::chrono::steady_clock;
+
+// The talk with the scheduler ends by this deadline; the caller waits a little longer for
+// its verdict before it gives up on its own.
+constexpr auto talkTime = std::chrono::milliseconds(printWaitMs);
+constexpr auto verdictGrace = std::chrono::milliseconds(500);
+// How long libcups waits for a byte before it asks whether to go on waiting.
+constexpr double idleWaitSeconds = 0.25;
+// How often the caller's thread looks up from the wait.
+constexpr auto lookUpEvery = std::chrono::milliseconds(20);
 
 // libcups' default connection, the one Qt's printing uses, waits a minute and more for each
 // answer and cannot be told otherwise. Every request here goes over a connection of our own
-// whose every wait is bounded, so a scheduler that takes the connection and never answers
-// costs the window a few seconds; and the job is our own PDF, so Qt's printing is not needed.
+// that gives up at one deadline for the whole print, so a scheduler that takes the connection
+// and never answers costs a few seconds; and the job is our own PDF, so Qt's printing is not
+// needed. A scheduler that sends a byte now and then never lets a single wait run out, which
+// is why the deadline is the whole print's and the caller does not wait on the talk itself.
 class SchedulerConnection {
 public:
-    SchedulerConnection()
-        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, answerWaitMs, nullptr))
+    explicit SchedulerConnection(Clock::time_point deadline)
+        : deadline_(deadline),
+          http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, remainingMs(), nullptr))
     {
         // Called when a wait runs out; 0 gives the request up instead of waiting again.
         if (http_)
-            httpSetTimeout(http_, answerWaitMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+            httpSetTimeout(
+                http_, idleWaitSeconds,
+                [](http_t*, void* self) { return static_cast<const SchedulerConnection*>(self)->inTime() ? 1 : 0; },
+                this);
     }
     ~SchedulerConnection()
     {
@@ -41,8 +59,9 @@ public:
 
     bool connected() const { return http_ != nullptr; }
     http_t* http() const { return http_; }
-    // The last request was given up unanswered, as against refused.
-    bool timedOut() const { return httpError(http_) == ETIMEDOUT; }
+    bool inTime() const { return Clock::now() < deadline_; }
+    // A request was given up unanswered, as against refused, or there is no time for another.
+    bool timedOut() const { return httpError(http_) == ETIMEDOUT || !inTime(); }
     // One question any scheduler answers, "no default printer" being an answer too.
     bool answers() const
     {
@@ -53,6 +72,13 @@ public:
     }
 
 private:
+    int remainingMs() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        return int(std::max<decltype(left)>(left, 1));
+    }
+
+    Clock::time_point deadline_;
     http_t* http_;
 };
 
@@ -113,8 +139,9 @@ QByteArray pdfOfPage(const QImage& drawing, const QString& title, const QPageLay
 }
 
 // Hands the PDF to the destination as one job of one copy; false when it is refused.
-bool submit(http_t* http, cups_dest_t* destination, const QByteArray& title, const QByteArray& pdf)
+bool submit(const SchedulerConnection& scheduler, cups_dest_t* destination, const QByteArray& title, const QByteArray& pdf)
 {
+    http_t* http = scheduler.http();
     cups_option_t* options = nullptr;
     int optionCount = 0;
     for (int i = 0; i < destination->num_options; ++i)
@@ -131,16 +158,14 @@ bool submit(http_t* http, cups_dest_t* destination, const QByteArray& title, con
         printed = cupsFinishDocument(http, destination->name) < IPP_STATUS_REDIRECTION_OTHER_SITE && written;
     }
     // A scheduler that stopped answering would only keep us waiting for the cancel too.
-    if (!printed && httpError(http) != ETIMEDOUT)
+    if (!printed && !scheduler.timedOut())
         cupsCancelJob2(http, destination->name, job, 0);
     return printed;
 }
 
-}  // namespace
-
-PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName)
+PrintOutcome printBy(Clock::time_point deadline, const QImage& drawing, const QString& jobName)
 {
-    const SchedulerConnection scheduler;
+    const SchedulerConnection scheduler(deadline);
     if (!scheduler.connected())
         return PrintOutcome::NoPrinter;
     if (!scheduler.answers())
@@ -153,7 +178,30 @@ PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName
     const QPageLayout page = defaultPage(scheduler.http(), destination.get());
     if (scheduler.timedOut())
         return PrintOutcome::NotAnswering;
-    if (submit(scheduler.http(), destination.get(), jobName.toUtf8(), pdfOfPage(drawing, jobName, page)))
+    if (submit(scheduler, destination.get(), jobName.toUtf8(), pdfOfPage(drawing, jobName, page)))
         return PrintOutcome::Printed;
     return scheduler.timedOut() ? PrintOutcome::NotAnswering : PrintOutcome::Failed;
+}
+
+}  // namespace
+
+PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName,
+                                   const std::function<void()>& whileWaiting)
+{
+    const Clock::time_point deadline = Clock::now() + talkTime;
+    std::packaged_task<PrintOutcome()> talk([deadline, drawing, jobName] { return printBy(deadline, drawing, jobName); });
+    std::future<PrintOutcome> verdict = talk.get_future();
+    try {
+        // Not joined: a scheduler that drips its answers may keep the talk going past the
+        // deadline, and the caller does not wait for that. The thread holds its own copies.
+        std::thread(std::move(talk)).detach();
+    } catch (const std::system_error&) {
+        return PrintOutcome::Failed;
+    }
+    while (verdict.wait_for(lookUpEvery) != std::future_status::ready) {
+        if (Clock::now() >= deadline + verdictGrace)
+            return PrintOutcome::NotAnswering;
+        whileWaiting();
+    }
+    return verdict.get();
 }

@@ -4,9 +4,16 @@
 #include <QImage>
 #include <QString>
 
-// NotAnswering: a printing system is there but gave no answer within a few seconds.
+#include <functional>
+
+// NotAnswering: a printing system is there but did not finish answering within printWaitMs.
 enum class PrintOutcome { Printed, NoPrinter, NotAnswering, Failed };
 
-// Blocks until the page has been handed to the printing system (not until it is on paper), or
-// a few seconds when that system does not answer.
-PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName);
+// The longest a print keeps its caller, whatever the printing system does.
+inline constexpr int printWaitMs = 3000;
+
+// Hands the page to the printing system (not until it is on paper). The talk with that system
+// runs on a thread of its own; the caller waits for it at most about printWaitMs, and meanwhile
+// `whileWaiting` runs on the caller's thread every few tens of milliseconds.
+PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName,
+                                   const std::function<void()>& whileWaiting);

@@ -19,6 +19,7 @@ public:
 private:
     PrintPage& page_;
     StatusLine& status_;
+    bool printing_ = false;
 };
 
 }  // namespace crescent

@@ -10,11 +10,8 @@
 
 namespace crescent {
 
-namespace {
-
-// brightval at least 1 above darkval, as the range bars keep it. Beyond 2^53 numbers lie
-// more than 1 apart and the next one up is taken; at the top of the doubles the dark end
-// steps down instead.
+// Beyond 2^53 numbers lie more than 1 apart and the next one up is taken; at the top of
+// the doubles the dark end steps down instead.
 RangeEnds keptApart(double darkval, double brightval)
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -27,8 +24,6 @@ RangeEnds keptApart(double darkval, double brightval)
     }
     return {darkval, brightval};
 }
-
-}  // namespace
 
 std::optional<RangeEnds> autoRange(const ImageGrid& imgdata, const ImageExtent& extent)
 {

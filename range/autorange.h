@@ -15,6 +15,9 @@ struct RangeEnds {
     double brightval;
 };
 
+// brightval at least 1 above darkval, as the range bars keep it.
+RangeEnds keptApart(double darkval, double brightval);
+
 // With the N finite values of the cells inside `extent` sorted as v[0..N-1]: darkval is
 // v[floor(0.005 (N - 1))] and brightval v[ceil(0.995 (N - 1))], at least 1 above darkval.
 // Nothing when the extent holds no finite value.

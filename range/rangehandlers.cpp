@@ -4,7 +4,9 @@
 #include "display/colourbar.h"
 #include "range/autorange.h"
 #include "range/boostcurve.h"
+#include "range/zscale.h"
 #include "ui/picturesurface.h"
+#include "ui/scaledbar.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -36,11 +38,15 @@ void showBoostFactor(QScrollBar& bar, double exponent)
 
 void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range)
 {
-    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % value)")
+    Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % "
+                                          "value, Ctrl+Shift+R by zscale)")
                            .arg(pixelValueText(range.darkval)));
     Brightest.setToolTip(
-        QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value)")
+        QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value, "
+                       "Ctrl+Shift+R by zscale)")
             .arg(pixelValueText(range.brightval)));
+    showScaledValue(Darkest, range.darkval, 0, maxval);
+    showScaledValue(Brightest, range.brightval, 0, maxval);
 }
 
 RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar,
@@ -117,11 +123,17 @@ void RangeHandlers::applyAutoRange()
         ui.Display->click();
 }
 
-bool RangeHandlers::setAutoRange()
+bool RangeHandlers::setAutoRange() { return setRangeBy(autoRange); }
+
+void RangeHandlers::applyZscaleRange()
 {
-    if (!ui.Darkest->isEnabled() || !ui.Brightest->isEnabled())
-        return false;  // the filter lock: the preview keeps the range it was drawn with
-    const std::optional<RangeEnds> ends = autoRange(imgdata_, extent_);
+    if (setRangeBy(zscaleRange))
+        ui.Display->click();
+}
+
+bool RangeHandlers::setRangeBy(RangeRule rule)
+{
+    const std::optional<RangeEnds> ends = rule(imgdata_, extent_);
     if (!ends)
         return false;
     // Setting the bars runs their handlers. The one moved first never meets the other, so

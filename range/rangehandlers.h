@@ -4,6 +4,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "range/autorange.h"
 
 #include <QObject>
 
@@ -56,13 +57,18 @@ public:
 public slots:
     // Ctrl+R: the range becomes the auto range of the cells the last load filled; the bars
     // move there as a click-set moves them, then DISPLAY/REFRESH is pressed. Nothing
-    // happens under the filter lock or when no cell holds a finite value.
+    // happens when no cell holds a finite value; the filter preview locks its key.
     void applyAutoRange();
     // The same range without the display pass, for an image just loaded: its status stays.
-    // False when nothing changed (the lock, or no finite value).
+    // False when nothing changed (no finite value).
     bool setAutoRange();
+    // The same as applyAutoRange with the zscale range of those cells (range/zscale.h).
+    void applyZscaleRange();
 
 private:
+    using RangeRule = std::optional<RangeEnds> (*)(const ImageGrid&, const ImageExtent&);
+    bool setRangeBy(RangeRule rule);
+
     RangeControls ui;
     DisplayRange& range_;
     ColourBar& colourBar_;

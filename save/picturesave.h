@@ -3,6 +3,7 @@
 // with text chunks naming its source image and the settings it was drawn with. The file is
 // written beside its final name and renamed into place, so it is whole or not there at all.
 
+#include "core/imagegrid.h"
 #include "core/levelrule.h"
 
 #include <QImage>
@@ -14,7 +15,7 @@
 namespace picturesave {
 
 // One image cell per pixel: the grid's size.
-inline constexpr QSize pictureSize{375, 242};
+inline constexpr QSize pictureSize{crescent::gridWidth, crescent::gridHeight};
 
 // What the picture was drawn from.
 struct PictureFacts {

@@ -12,8 +12,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 namespace crescent {
+
+namespace {
+
+bool canWriteIn(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+// Where the dialog offers to save `path` when its own folder cannot take the picture (a
+// read-only disc, someone else's folder): the user's pictures folder, else the home folder.
+QString inWritableFolder(const QString& path)
+{
+    const QFileInfo wanted(path);
+    if (canWriteIn(wanted.absolutePath()))
+        return path;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = !pictures.isEmpty() && canWriteIn(pictures) ? pictures : QDir::homePath();
+    return QDir(folder).absoluteFilePath(wanted.fileName());
+}
+
+}  // namespace
 
 PictureSaveHandlers::PictureSaveHandlers(const PictureSaveControls& controls, StatusLine& status,
                                          const DisplayRange& range, const ZoomView& zoom)
@@ -55,13 +78,12 @@ QString PictureSaveHandlers::schemeCaption() const
 QString PictureSaveHandlers::defaultPath() const
 {
     // Named after the image the picture shows; before any pass drew one, the image loaded.
-    return picturesave::defaultPath(pictureSource_.isEmpty() ? loaded_ : pictureSource_, QDir::currentPath());
+    return inWritableFolder(
+        picturesave::defaultPath(pictureSource_.isEmpty() ? loaded_ : pictureSource_, QDir::currentPath()));
 }
 
 void PictureSaveHandlers::onSaveKey()
 {
-    if (!ui.PrintButton->isEnabled())
-        return;
     QFileDialog dialog(ui.Picture1->window(), QStringLiteral("Save picture"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

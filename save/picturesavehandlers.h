@@ -37,10 +37,12 @@ public:
     // After each successful load: the image later passes draw.
     void noteLoaded(const QString& name);
 
-    // Ctrl+S: asks for a name in the dialog and saves there; nothing while Print is locked.
+    // Ctrl+S: asks for a name in the dialog and saves there. The filter preview locks its key.
     void onSaveKey();
     void saveTo(const QString& path);
 
+    // Where the save dialog starts: `<image>.png` beside the pictured image, or in the
+    // pictures or home folder when the image's folder cannot be written.
     QString defaultPath() const;
 
 private:

@@ -2,10 +2,10 @@
 # Checks a Crescent Debian package without installing it:
 #   check-package.sh [DEB]                  (default: the one scripts/package.sh built)
 #   check-package.sh --from-build BUILDDIR  packs that build tree first (the CTest test check_package)
-# It unpacks the package into a scratch folder, checks what it holds, validates the desktop entry and the
-# AppStream metadata, checks that the icons are the 32 x 32 drawing, each drawn at its size, starts the
-# unpacked program on the offscreen platform (it must stay up and end on SIGTERM) and runs lintian, which
-# must find no errors; its warnings are printed.
+# It unpacks the package into a scratch folder, checks what it holds, validates the desktop entry, the
+# AppStream metadata and the gzip'd FITS type, checks that the icons are the 32 x 32 drawing, each drawn
+# at its size, starts the unpacked program on the offscreen platform (it must stay up and end on SIGTERM)
+# and runs lintian, which must find no errors; its warnings are printed.
 # Exits 0 when all holds, 1 when something does not, 77 when a tool it needs is not installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +13,7 @@ app_id=org.crescentviewer.Crescent
 stay_up_seconds=3
 
 fail() { echo "check-package.sh: $*" >&2; exit 1; }
-for tool in dpkg-deb desktop-file-validate appstreamcli lintian convert compare identify; do
+for tool in dpkg-deb desktop-file-validate appstreamcli update-mime-database lintian convert compare identify; do
   command -v "$tool" >/dev/null || { echo "check-package.sh: $tool is missing (scripts/install-deps.sh test)" >&2; exit 77; }
 done
 
@@ -53,6 +53,7 @@ expected=(
   usr/bin/crescent
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
+  "usr/share/mime/packages/$app_id.xml"
   usr/share/man/man1/crescent.1.gz
   usr/share/doc/crescent/copyright
   usr/share/doc/crescent/changelog.gz
@@ -70,6 +71,18 @@ zcat "$share/doc/crescent/changelog.gz" | head -n 1 | grep -qF "crescent ($versi
 
 desktop-file-validate "$share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml"
+
+# Every type the desktop entry offers is known once the package's own type joins the system's, and a
+# gzip'd FITS name is that type, not any gzip file.
+mime=$scratch/mime
+mkdir -p "$mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$share/mime/packages/$app_id.xml" "$mime/packages/"
+# (the scratch folder named as a data folder, or it warns that nothing would find the database)
+XDG_DATA_DIRS=$scratch update-mime-database "$mime"
+for type in $(sed -n 's/^MimeType=//p' "$share/applications/$app_id.desktop" | tr ';' ' '); do
+  grep -qx "$type" "$mime/types" || grep -q "^$type " "$mime/aliases" || fail "the desktop entry offers an unknown type $type"
+done
+grep -q ':application/x-compressed-fits:\*\.fits\.gz$' "$mime/globs2" || fail "*.fits.gz is not a gzip'd FITS name"
 
 # The 32 x 32 icon is the 16-colour drawing; every other size is the same picture drawn at that size:
 # shrunk to at most 32 px it matches the drawing shrunk alike, and from 64 px up it is not the drawing

@@ -9,9 +9,10 @@ need=${1:-test}
 
 # crescent-fits2dat and the viewer read FITS through CFITSIO, sky coordinates through wcslib,
 # gzipped tiles are checked through zlib;
-# Print asks the CUPS scheduler itself, with a time limit
+# Print asks the CUPS scheduler itself, with a time limit; the start asks the X server through
+# libxcb whether it answers
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2 libcfitsio-dev wcslib-dev
-  libcups2-dev zlib1g-dev)
+  libcups2-dev zlib1g-dev libxcb1-dev)
 # dpkg-shlibdeps works out the package's dependencies; cpack uses file to find the binaries
 package_packages=(dpkg-dev file)
 test_packages=(
@@ -21,7 +22,7 @@ test_packages=(
   # fuzzing
   clang libclang-rt-14-dev
   # checking the Debian package
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream shared-mime-info lintian
 )
 case $need in
   run) packages=("${run_packages[@]}") ;;

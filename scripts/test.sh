@@ -6,6 +6,7 @@
 # FUZZ_SECONDS (default 30) sets the fuzzing time per target, 0 skips it; JOBS the build jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"  # cmake and ctest find the presets in the current folder
 bash "$root/scripts/install-deps.sh" test
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
@@ -16,19 +17,18 @@ section "Folder layers (no include cycle)"
 bash "$root/scripts/include-graph.sh"
 
 section "Build and test (g++, Release)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCRESCENT_WERROR=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
+# The build folders are the presets' (CMakePresets.json), apart from a build/ made by hand.
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
 # The package test is left to the section below, which checks the package as it is shipped.
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE package
+ctest --preset test -j "$jobs"
 
 section "Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (g++)"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCRESCENT_SANITIZE=ON -DCRESCENT_BENCH=OFF -DCRESCENT_WERROR=ON >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-# Leak checking stays on: the suite, printing included, leaves nothing behind.
-ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+# The sanitizers' settings are the preset's; leak checking stays on: the suite, printing
+# included, leaves nothing behind.
+ctest --preset asan -j "$jobs"
 
 section "Debian package: build, unpack, start, validate, lintian"
 deb=$(bash "$root/scripts/package.sh")

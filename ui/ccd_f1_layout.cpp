@@ -3,8 +3,13 @@
 
 #include "ui/form1controls.h"
 
+#include "core/imagegrid.h"
+
 namespace layout::form1 {
 namespace {
+
+using crescent::lastColumn;
+using crescent::lastRow;
 
 constexpr int yellow = rgb(255, 255, 128);
 constexpr int peach = rgb(255, 224, 192);
@@ -29,8 +34,8 @@ constexpr Settings twips{.scale = Scale::Twips};
 // tab: the control's place in the focus order. preview: Locked where a filter preview
 // disables it, so nothing changes the image, the filter output, the display settings or the
 // filter choice until the preview is kept or dropped. access: what a screen reader says
-// beside the caption; the filter boxes and scheme buttons take their descriptions from the
-// handlers that own them.
+// beside the caption, and the control's tooltip, which adds the keys that name the control;
+// the filter boxes and scheme buttons take their descriptions from the handlers that own them.
 constexpr Control table[] = {
     // name             kind         caption                                   left    top  width height font     back         fore             tab  preview  settings  access
     // File selection panel
@@ -41,11 +46,11 @@ constexpr Control table[] = {
     {"Label1",          Label,       "Selected Image:",                         240,  1560,  1575,  260,  Default, yellow,      none,               4,  Free},
     {"Text1",           TextBox,     "",                                        240,  1800,  3375,  300,  Default, none,        none,               3,  Locked, {}, {"Selected image", "The image file Load Image reads; Enter loads it"}},
     {"Loadbutton",      Button,      "Load Image",                              240,  2160,  1455,  495,  Default, none,        none,               5,  Locked, disabled, {"", "Reads the selected image file"}},
-    {"LSTopbar",        Picture,     "",                                       1800,  2160,  1815,  140,  None,    none,        rgb(128, 0, 0),    24,  Free,   userScale(0, 0, 374, 5), {"Row progress", "", QAccessible::ProgressBar}},
-    {"LSBotbar",        Picture,     "",                                       1800,  2280,  1815,  140,  None,    none,        rgb(0, 0, 128),    25,  Free,   userScale(0, 0, 241, 5), {"Image progress", "", QAccessible::ProgressBar}},
+    {"LSTopbar",        Picture,     "",                                       1800,  2160,  1815,  140,  None,    none,        rgb(128, 0, 0),    24,  Free,   userScale(0, 0, lastColumn, 5), {"Row progress", "", QAccessible::ProgressBar}},
+    {"LSBotbar",        Picture,     "",                                       1800,  2280,  1815,  140,  None,    none,        rgb(0, 0, 128),    25,  Free,   userScale(0, 0, lastRow, 5), {"Image progress", "", QAccessible::ProgressBar}},
     {"LStext",          Picture,     "",                                       1800,  2400,  1815,  255,  None,    none,        rgb(255, 0, 0),    23,  Free,   twips, {"Status", "", QAccessible::StatusBar}},
     // Action buttons
-    {"Display",         Button,      "DISPLAY/REFRESH",                         120,  2880,  2415,  495,  Default, black,       none,              26,  Locked, {}, {"", "Draws the image with the current settings (F5)"}},
+    {"Display",         Button,      "DISPLAY/REFRESH",                         120,  2880,  2415,  495,  Default, black,       none,              26,  Locked, {}, {"", "Draws the image with the current settings"}},
     {"PrintButton",     Button,      "Print",                                  2880,  2880,   735,  495,  Default, none,        none,              54,  Locked},
     // Filter panel
     {"Shape4",          RoundShape,  "",                                        120,  3435,  3135, 1380,  None,    peach,       none,            none,  Free},
@@ -63,12 +68,12 @@ constexpr Control table[] = {
     {"Whiteonblack",    Option,      "White on Black (Positive Grayscale)",     240,  5300,  2900,  200,  Regular, lightCyan,   none,              32,  Locked, indexed(0)},
     {"BlackonWhite",    Option,      "Black on White (Negative Grayscale)",     240,  5520,  2900,  200,  Regular, lightCyan,   none,              31,  Locked, indexed(1)},
     {"Contour",         Option,      "Contour/Level--# of levels:",             240,  5740,  2175,  195,  Regular, lightCyan,   none,              55,  Locked, {}, {"Contour levels"}},
-    {"numlevels",       TextBox,     "10",                                     2400,  5760,   375,  300,  Regular, none,        none,              56,  Locked, {}, {"Number of contour levels"}},
+    {"numlevels",       TextBox,     "10",                                     2400,  5760,   375,  300,  Regular, none,        none,              56,  Locked, {}, {"Number of contour levels", "How many bands the contour scheme draws"}},
     {"Falserandom",     Option,      "False-color (Random)",                    240,  5960,  2900,  200,  Regular, lightCyan,   none,              30,  Locked, indexed(2)},
     {"Falserainbow",    Option,      "False-color (Progressive--Rainbow)",      240,  6180,  2900,  200,  Regular, lightCyan,   none,              29,  Locked, indexed(3)},
     {"FalseTricolor",   Option,      "False-color (Progressive--Tri-Color)",    240,  6400,  2900,  200,  Regular, lightCyan,   none,              52,  Locked},
     // Image area and display range
-    {"Picture1",        Picture,     "",                                       3840,   120,  5652, 3732,  None,    lightGrey,   white,              6,  Locked, {.crossHair = true}, {"Image", "Arrow keys move the readout point, Enter or Space clicks there, Shift+F10 or the Menu key zooms around it", QAccessible::Graphic}},
+    {"Picture1",        Picture,     "",                                       3840,   120,  5652, 3732,  None,    lightGrey,   white,              6,  Locked, {.crossHair = true}, {"Image", "The pointer reads a pixel; a click sets a range end when a Click-Set box is ticked; a right click zooms around the point", QAccessible::Graphic}},
     {"Darkest",         HScroll,     "",                                       3840,  3840,  5655,  240,  None,    none,        none,              36,  Locked, scrollBar(0, 1000, 1, 10, 0), {"Darkest pixels"}},
     {"Colorbar",        Picture,     "",                                       3840,  4080,  5655,  135,  None,    none,        none,              38,  Free,   userScale(0, 0, 1000, 6), {"Colour bar", "The colour scheme across the display range", QAccessible::Graphic}},
     {"Brightest",       HScroll,     "",                                       3840,  4200,  5655,  240,  None,    none,        none,              37,  Locked, scrollBar(0, 1000, 1, 10, 1000), {"Brightest pixels"}},

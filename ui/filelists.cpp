@@ -3,6 +3,7 @@
 #include "ui/filenames.h"
 #include "ui/volumes.h"
 
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,8 +15,54 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+namespace {
+
+// A combo box's own interface names it by its current entry ("/"); this one is named for
+// what it is, its entry being its value.
+class DriveListAccessible : public QAccessibleWidget {
+public:
+    explicit DriveListAccessible(DriveList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return list()->drive();
+        return QAccessibleWidget::text(type);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::showMenuAction();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::showMenuAction())
+            list()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    DriveList* list() const { return static_cast<DriveList*>(widget()); }
+};
+
+QAccessibleInterface* driveListFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("DriveList"))
+        return new DriveListAccessible(static_cast<DriveList*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(driveListFactory);
+        return true;
+    }();
+    (void)installed;
     refresh();
 }
 
@@ -120,12 +167,15 @@ void DirList::fill()
         const QString name = depth == 0 ? ancestor : QFileInfo(ancestor).fileName();
         auto* item = new QListWidgetItem(QString(depth, QLatin1Char(' ')) + name, this);
         item->setData(Qt::UserRole, ancestor);
+        // Read out without the indentation that shows the depth.
+        item->setData(Qt::AccessibleTextRole, crescent::shownName(name));
         ++depth;
     }
     setCurrentRow(count() - 1);
     for (const QString& child : subdirectories(path_)) {
         auto* item = new QListWidgetItem(QString(depth, QLatin1Char(' ')) + child, this);
         item->setData(Qt::UserRole, QDir(path_).filePath(child));
+        item->setData(Qt::AccessibleTextRole, crescent::shownName(child));
     }
 }
 
@@ -173,8 +223,10 @@ void FileList::fill()
     DIR* dir = ::opendir(crescent::bytesOfName(path_).constData());
     if (!dir)
         return;
-    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern_),
-                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList wildcards;
+    for (const QString& wildcard : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        wildcards << QRegularExpression::wildcardToRegularExpression(wildcard);
+    const QRegularExpression matches(wildcards.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
         struct stat info;

@@ -53,11 +53,15 @@ private:
     FolderWatch watch_{*this, [this] { fill(); }};
 };
 
-// The names in a directory that match the pattern, case-insensitively. A click on a name,
-// or the arrow keys moving to one, chooses it; the focus arriving chooses nothing.
+// The names in a directory that match the pattern, case-insensitively; a pattern of several
+// wildcards parted by ";" matches a name any of them matches. A click on a name, or the
+// arrow keys moving to one, chooses it; the focus arriving chooses nothing.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
+    // What "Load Image" reads: the image text files and FITS frames, gzip'd or tile-compressed.
+    static inline const QString imagePattern = QStringLiteral("*.dat;*.fits;*.fit;*.fts;*.fz;*.fits.gz");
+
     explicit FileList(QWidget* parent = nullptr);
     QString path() const { return path_; }
     void setPath(const QString& path);

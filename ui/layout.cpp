@@ -7,6 +7,7 @@
 #include "ui/surfaceaccessible.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +40,36 @@ Qt::Alignment alignment(Align align)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+// Qt turns a horizontal bar's arrow keys around by default (its controls run inverted). As on
+// any desktop: Right and Page Down raise the value, Left and Page Up lower it, Home and End go
+// to the ends.
+class HorizontalBarKeys : public QObject {
+public:
+    explicit HorizontalBarKeys(QScrollBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != bar_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Right: bar_->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+        case Qt::Key_Left: bar_->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+        case Qt::Key_PageDown: bar_->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+        case Qt::Key_PageUp: bar_->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+        case Qt::Key_Home: bar_->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+        case Qt::Key_End: bar_->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+        default: return false;
+        }
+    }
+
+private:
+    QScrollBar* bar_;
+};
+
 QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* parent)
 {
     auto* bar = new QScrollBar(orientation, parent);
@@ -64,6 +95,8 @@ QScrollBar* scrollBar(const Control& c, Qt::Orientation orientation, QWidget* pa
     } else {
         bar->setRange(s.min, s.max);
     }
+    if (orientation == Qt::Horizontal)
+        new HorizontalBarKeys(bar);
     bar->setSingleStep(s.smallChange);
     bar->setPageStep(s.largeChange);
     bar->setValue(s.value);

@@ -1,6 +1,5 @@
 #include "ui/picturesurface.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -297,52 +296,27 @@ void PictureSurface::mousePressEvent(QMouseEvent* event)
     emit mousePressed(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-void PictureSurface::keyPressEvent(QKeyEvent* event)
+void PictureSurface::moveKeyPoint(int across, int down)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!keyboardPointer_ || (modifiers & ~Qt::ShiftModifier)) {
-        QWidget::keyPressEvent(event);  // Ctrl and Alt keys belong to the window
+    if (!keyboardPointer_)
         return;
-    }
-    const bool shifted = modifiers == Qt::ShiftModifier;
-    switch (event->key()) {
-    case Qt::Key_Left: moveKeyPoint(-1, 0, modifiers); break;
-    case Qt::Key_Right: moveKeyPoint(1, 0, modifiers); break;
-    case Qt::Key_Up: moveKeyPoint(0, -1, modifiers); break;
-    case Qt::Key_Down: moveKeyPoint(0, 1, modifiers); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: clickAtKeyPoint(Qt::LeftButton, modifiers); break;
-    case Qt::Key_Menu: clickAtKeyPoint(Qt::RightButton, modifiers); break;
-    case Qt::Key_F10:
-        if (!shifted) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        clickAtKeyPoint(Qt::RightButton, modifiers);
-        break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
-}
-
-void PictureSurface::moveKeyPoint(int across, int down, Qt::KeyboardModifiers modifiers)
-{
     const QPointF moved = keyPoint_ + QPointF(across * xFactor_, down * yFactor_);
     const int b = borderWidth();
     if (!(moved.x() >= b && moved.x() < b + width_ && moved.y() >= b && moved.y() < b + height_))
         return;  // a pointer there would be off the area
     keyPoint_ = moved;
     const QPointF p = toUser(keyPoint_);
-    emit mouseMoved(Qt::NoButton, modifiers, p.x(), p.y());
+    emit mouseMoved(Qt::NoButton, Qt::NoModifier, p.x(), p.y());
 }
 
-void PictureSurface::clickAtKeyPoint(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void PictureSurface::clickAtKeyPoint(Qt::MouseButton button)
 {
+    if (!keyboardPointer_)
+        return;
     // As a pointer would: it reads where it stands before the button goes down.
     const QPointF p = toUser(keyPoint_);
-    emit mouseMoved(Qt::NoButton, modifiers, p.x(), p.y());
-    emit mousePressed(button, modifiers, p.x(), p.y());
+    emit mouseMoved(Qt::NoButton, Qt::NoModifier, p.x(), p.y());
+    emit mousePressed(button, Qt::NoModifier, p.x(), p.y());
 }
 
 void PictureSurface::focusInEvent(QFocusEvent* event)

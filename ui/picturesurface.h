@@ -47,11 +47,14 @@ public:
     // The area holds image cells, shown enlarged without smoothing at any display scale.
     void setSharpCells() { sharpCells_ = true; }
 
-    // The keyboard as a second pointer, for an area that answers the mouse: the arrow keys
-    // move its point one unit of the scale (one image cell), Enter or Space clicks the left
-    // button there, Shift+F10 or the Menu key the right one. Each raises the same signals as
-    // the mouse at that point; the mouse pointer itself stays where it is.
+    // The keyboard as a second pointer, for an area that answers the mouse: the window's key
+    // commands move its point by whole units of the scale (image cells) and click there. Each
+    // raises the same signals as the mouse at that point; the mouse pointer itself stays where
+    // it is. The point starts at the area's first pixel and follows the mouse.
     void setKeyboardPointer(bool on) { keyboardPointer_ = on; }
+    // Moves the point, if it stays inside the area.
+    void moveKeyPoint(int across, int down);
+    void clickAtKeyPoint(Qt::MouseButton button);
 
     // Fills the area with the background colour and moves the text position home.
     void cls();
@@ -134,15 +137,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Moves the keyboard's point by whole units of the scale, if it stays inside the area.
-    void moveKeyPoint(int across, int down, Qt::KeyboardModifiers modifiers);
-    void clickAtKeyPoint(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-
     void changed()
     {
         if (!updatePending_) {

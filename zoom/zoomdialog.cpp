@@ -37,11 +37,10 @@ ZoomDialog::ZoomDialog(crescent::MagnificationStore& magnification)
     setTabOrder(Zoommag, Zoombutton);
     setTabOrder(Zoombutton, Zoomcancel);
     setTabOrder(Zoomcancel, Zoomlevel);
-    // Only the bar sets the magnification, so the box that shows it takes no typing. It
-    // still takes the focus first: a read-only box can be selected and copied from, and
-    // the focus order stays as laid out.
+    // Only the bar sets the magnification, so the box that shows it takes no typing; it stays
+    // in the focus order, as a read-only box can be selected and copied from.
     Zoommag->setReadOnly(true);
-    Zoommag->setFocus();
+    Zoomlevel->setFocus();
 
     connect(Zoomlevel, &QScrollBar::valueChanged, this, &ZoomDialog::onZoomlevelChange);
     connect(Zoombutton, &QPushButton::clicked, this, &ZoomDialog::onZoombuttonClick);
@@ -51,6 +50,8 @@ ZoomDialog::ZoomDialog(crescent::MagnificationStore& magnification)
 void ZoomDialog::open(QWidget& owner)
 {
     move(screenPosition);
+    // Each opening starts on the bar, the one control that chooses.
+    Zoomlevel->setFocus();
     show();
     if (owner.windowHandle() && windowHandle())
         windowHandle()->setTransientParent(owner.windowHandle());  // kept in front of its owner

@@ -27,7 +27,8 @@ public:
     // Designed screen position of the frame's top-left corner, in pixels.
     static constexpr QPoint screenPosition{1095 / 15, 1545 / 15};
 
-    // Shows the dialog at its designed place, in front of `owner`, and gives it the input.
+    // Shows the dialog at its designed place, in front of `owner`, and gives it the input,
+    // the focus on the bar.
     void open(QWidget& owner);
 
     void CCDZoom_Activate();

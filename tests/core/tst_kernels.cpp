@@ -7,8 +7,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace crescent;
@@ -35,6 +37,45 @@ struct Run {
 };
 
 std::string nameOf(const Filter& filter) { return std::string(filter.control); }
+
+// A block around a cell and the whole number the cell stores.
+struct BlockCase {
+    const char* what;
+    Block block;
+    int stored;
+};
+
+struct Landmarks {
+    Block ninetyAlone;  // the stored cells around a single 90 on zero
+    std::vector<BlockCase> blocks;
+};
+
+// Every registered filter has its entry, worked out by hand from its weights and divisor.
+// "term order": the first term 2^56, where doubles lie 16 apart, then 8 (a half step, lost
+// to the even neighbour) and 16, the last term taking 2^56 away again: 16 is left only when
+// the terms are added in their stated order.
+const std::map<std::string_view, Landmarks>& landmarks()
+{
+    constexpr double big = 0x1p56;
+    static const std::map<std::string_view, Landmarks> marks = {
+        {"Average", {Block{{{10, 10, 10}, {10, 10, 10}, {10, 10, 10}}},
+                     {{"10/9", Block{{{1, 1, 1}, {1, 2, 1}, {1, 1, 1}}}, 1}, {"14/9", Block{{{1, 2, 1}, {2, 2, 2}, {1, 1, 2}}}, 2},
+                     {"term order", Block{{{big, 8, 16}, {0, 0, 0}, {0, 0, -big}}}, 2}}}},
+        {"Blur", {Block{{{0, 18, 0}, {18, 18, 18}, {0, 18, 0}}},
+                  {{"7/5", Block{{{0, 1, 0}, {1, 3, 1}, {0, 1, 0}}}, 1},
+                   {"8/5", Block{{{0, 1, 0}, {2, 2, 2}, {0, 1, 0}}}, 2},
+                   {"12.5 to 12", Block{{{0, 12.5, 0}, {12.5, 12.5, 12.5}, {0, 12.5, 0}}}, 12},
+                   {"13.5 to 14", Block{{{0, 13.5, 0}, {13.5, 13.5, 13.5}, {0, 13.5, 0}}}, 14},
+                   {"term order", Block{{{0, big, 0}, {8, 16, 0}, {0, -big, 0}}}, 3}}}},
+        {"Crispen", {Block{{{0, -90, 0}, {-90, 450, -90}, {0, -90, 0}}},
+                     {{"2.5 to 2", Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}}, 2},
+                      {"term order", Block{{{0, -big, 0}, {-8, 0, -16}, {0, big, 0}}}, 16}}}},
+        {"Sharpen", {Block{{{-90, -90, -90}, {-90, 810, -90}, {-90, -90, -90}}},
+                     {{"4.5 to 4", Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}}, 4},
+                      {"term order", Block{{{-big, 0, -16}, {-8, 0, 0}, {0, big, 0}}}, 16}}}},
+    };
+    return marks;
+}
 
 void addFilterRows()
 {
@@ -78,27 +119,25 @@ void fill(ImageGrid& imgdata, Fixture fixture)
 class TestKernels : public QObject {
     Q_OBJECT
 private slots:
+    // The design's four filters: their modes, boxes and captions.
     void registryNamesTheFilters_data()
     {
         QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<CellFormula>("cell");
-        QTest::newRow("average") << FilterMode::Average << "Average" << &averagefilt;
-        QTest::newRow("blur") << FilterMode::Blur << "Blur" << &blurfilt;
-        QTest::newRow("crispen") << FilterMode::Crispen << "Crispen" << &crispenfilt;
-        QTest::newRow("sharpen") << FilterMode::Sharpen << "Sharpen" << &sharpenfilt;
+        QTest::newRow("average") << FilterMode::Average << "Average";
+        QTest::newRow("blur") << FilterMode::Blur << "Blur";
+        QTest::newRow("crispen") << FilterMode::Crispen << "Crispen";
+        QTest::newRow("sharpen") << FilterMode::Sharpen << "Sharpen";
     }
     void registryNamesTheFilters()
     {
         QFETCH(FilterMode, filtmode);
         QFETCH(QString, control);
-        QFETCH(CellFormula, cell);
         const Filter* filter = filterOf(filtmode);
         QVERIFY(filter);
         QCOMPARE(filter->mode, filtmode);
         QCOMPARE(QString::fromUtf8(filter->control.data(), filter->control.size()), control);
         QCOMPARE(QString::fromUtf8(filter->caption.data(), filter->caption.size()), control);
-        QVERIFY(filter->cell == cell);
     }
 
     // The check box of row k chooses mode k + 1, and no mode has two rows.
@@ -113,57 +152,59 @@ private slots:
         QVERIFY(!filterRow(FilterMode::None, *run.imgdata, *run.filtdata, 1));
     }
 
+    // Each weight read back through a single cell of 90 on a zero background: the 3 x 3
+    // block of stored cells around it, before the drawing step clamps them.
     void singleCellOfNinety_data()
     {
         QTest::addColumn<FilterMode>("filtmode");
-        QTest::addColumn<int>("centre");
-        QTest::addColumn<int>("edge");      // the four edge neighbours
-        QTest::addColumn<int>("diagonal");  // the four diagonal neighbours
-        QTest::newRow("average") << FilterMode::Average << 10 << 10 << 10;
-        QTest::newRow("blur") << FilterMode::Blur << 18 << 18 << 0;
-        QTest::newRow("crispen") << FilterMode::Crispen << 450 << -90 << 0;
-        QTest::newRow("sharpen") << FilterMode::Sharpen << 810 << -90 << -90;
+        QTest::addColumn<Block>("expected");
+        for (const Filter& filter : filterRegistry) {
+            const auto marks = landmarks().find(filter.control);
+            if (marks == landmarks().end())
+                QTest::addRow("%s: no landmarks", nameOf(filter).c_str()) << filter.mode << Block{};
+            else
+                QTest::addRow("%s", nameOf(filter).c_str()) << filter.mode << marks->second.ninetyAlone;
+        }
     }
     void singleCellOfNinety()
     {
         QFETCH(FilterMode, filtmode);
-        QFETCH(int, centre);
-        QFETCH(int, edge);
-        QFETCH(int, diagonal);
+        QFETCH(Block, expected);
+        QVERIFY2(landmarks().contains(filterOf(filtmode)->control), "a registered filter without landmarks in this test");
         Run run;
         run.imgdata->at(100, 50) = 90;
         const ImageGrid before = *run.imgdata;
         run.filter(filtmode);
-        QCOMPARE(run.filtdata->at(100, 50), centre);
-        for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
-            QCOMPARE(run.filtdata->at(100 + dx, 50 + dy), edge);
-        for (auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}})
-            QCOMPARE(run.filtdata->at(100 + dx, 50 + dy), diagonal);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                QCOMPARE(run.filtdata->at(100 + dx, 50 + dy), expected[dy + 1][dx + 1]);
         // Outside the 3 x 3 block nothing is touched by the single bright cell.
         QCOMPARE(run.filtdata->at(102, 50), 0);
         QCOMPARE(run.filtdata->at(100, 52), 0);
         QVERIFY(*run.imgdata == before);
     }
 
-    void roundsHalvesToEven_data()
+    void cellFromItsBlock_data()
     {
         QTest::addColumn<FilterMode>("filtmode");
         QTest::addColumn<Block>("block");
         QTest::addColumn<int>("expected");
-        QTest::newRow("average 10/9") << FilterMode::Average << Block{{{1, 1, 1}, {1, 2, 1}, {1, 1, 1}}} << 1;
-        QTest::newRow("average 14/9") << FilterMode::Average << Block{{{1, 2, 1}, {2, 2, 2}, {1, 1, 2}}} << 2;
-        QTest::newRow("blur 7/5") << FilterMode::Blur << Block{{{0, 1, 0}, {1, 3, 1}, {0, 1, 0}}} << 1;
-        QTest::newRow("blur 8/5") << FilterMode::Blur << Block{{{0, 1, 0}, {2, 2, 2}, {0, 1, 0}}} << 2;
-        QTest::newRow("blur 12.5 to 12") << FilterMode::Blur << Block{{{0, 12.5, 0}, {12.5, 12.5, 12.5}, {0, 12.5, 0}}} << 12;
-        QTest::newRow("blur 13.5 to 14") << FilterMode::Blur << Block{{{0, 13.5, 0}, {13.5, 13.5, 13.5}, {0, 13.5, 0}}} << 14;
-        QTest::newRow("crispen 2.5 to 2") << FilterMode::Crispen << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 2;
-        QTest::newRow("sharpen 4.5 to 4") << FilterMode::Sharpen << Block{{{0, 0, 0}, {0, 0.5, 0}, {0, 0, 0}}} << 4;
+        for (const Filter& filter : filterRegistry) {
+            const auto marks = landmarks().find(filter.control);
+            if (marks == landmarks().end() || marks->second.blocks.empty()) {
+                QTest::addRow("%s: no landmarks", nameOf(filter).c_str()) << filter.mode << Block{} << -1;
+                continue;
+            }
+            for (const BlockCase& block : marks->second.blocks)
+                QTest::addRow("%s %s", nameOf(filter).c_str(), block.what) << filter.mode << block.block << block.stored;
+        }
     }
-    void roundsHalvesToEven()
+    void cellFromItsBlock()
     {
         QFETCH(FilterMode, filtmode);
         QFETCH(Block, block);
         QFETCH(int, expected);
+        QVERIFY2(expected >= 0, "a registered filter without block landmarks in this test");
         Run run;
         run.place(200, 120, block);
         run.filter(filtmode);

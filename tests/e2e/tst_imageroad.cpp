@@ -5,6 +5,7 @@
 
 #include "expectedcolours.h"
 #include "fixtureimage.h"
+#include "schedulerlog.h"
 #include "skippedexit.h"
 #include "xsession.h"
 
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int waitMs = 10000;
+// A page takes the private scheduler a second or two; one that never comes fails well before
+// CTest's limit, so the scheduler's log is still there to read.
+constexpr int printArrivesMs = 20000;
 const QString mainCaption = QStringLiteral("Crescent CCD Viewer");
 const QString zoomCaption = QStringLiteral("CCD Zoom");
 
@@ -319,16 +323,20 @@ void ImageRoad::printSendsLastPicture()
         }
         return QStringLiteral("no new PDF in %1 after Print (queue: %2)").arg(folder.path(), QString::fromUtf8(queue.trimmed()));
     };
-    const QString report = settled(printed, 30000);
-    QVERIFY2(report.isEmpty(), qPrintable(report));
+    if (const QString report = settled(printed, printArrivesMs); !report.isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(report));
+    }
     const QString pagePrefix = QDir(outputFolder_).filePath(QStringLiteral("e2e-printed-page"));
     QVERIFY2(x_.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                                                  QStringLiteral("-singlefile"), pdf, pagePrefix}),
              qPrintable(QStringLiteral("pdftoppm could not read %1").arg(pdf)));
     const QImage page = QImage(pagePrefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!page.isNull(), "pdftoppm wrote no page image");
-    const QString mismatch = printedMismatch(page);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    if (const QString mismatch = printedMismatch(page); !mismatch.isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(mismatch));
+    }
 }
 
 void ImageRoad::readmePictureShowsAChosenSample()

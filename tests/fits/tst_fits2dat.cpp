@@ -247,6 +247,7 @@ private slots:
     void windowAndBinning_data();
     void windowAndBinning();
     void binningSkipsBlankPixels();
+    void scaleOntoCounts_data();
     void scaleOntoCounts();
     void imageHduChoice_data();
     void imageHduChoice();
@@ -487,17 +488,35 @@ void tst_Fits2dat::binningSkipsBlankPixels()
     QCOMPARE(contents(folder.filePath("holes.dat")), QByteArray("3\t0\r\n"));
 }
 
+void tst_Fits2dat::scaleOntoCounts_data()
+{
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<std::vector<double>>("stored");  // 4 x 2, bottom row first
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QByteArray>("text");
+    // 250000 maps to 16383.75 and 500000 to the half 32767.5, which goes to the even 32768.
+    QTest::newRow("a float image") << -32 << std::vector<double>{-5e5, 0, 250000, 500000, 1e6, 2e6, notANumber, 1}
+                                   << "0,1e6" << QByteArray("65535\t65535\t0\t0\r\n0\t0\t16384\t32768\r\n");
+    // The span is more than the largest double.
+    const double largest = 1.7e308;
+    QTest::newRow("the widest range")
+        << -64 << std::vector<double>{-largest, largest, -largest, largest, 0, largest / 2, notANumber, -largest / 2}
+        << "-1.7e308,1.7e308" << QByteArray("32768\t49151\t0\t16384\r\n0\t65535\t0\t65535\r\n");
+}
+
 void tst_Fits2dat::scaleOntoCounts()
 {
+    QFETCH(int, bitpix);
+    QFETCH(std::vector<double>, stored);
+    QFETCH(QString, scale);
+    QFETCH(QByteArray, text);
     QTemporaryDir folder;
-    // 250000 maps to 16383.75 and 500000 to the half 32767.5, which goes to the even 32768.
-    QVERIFY(writeFits(folder.filePath("float.fits"),
-        {image(-32, 4, 2, {-5e5, 0, 250000, 500000, 1e6, 2e6, notANumber, 1})}));
+    QVERIFY(writeFits(folder.filePath("float.fits"), {image(bitpix, 4, 2, stored)}));
 
-    const Run run = runConverter(folder.path(), {"--scale", "0,1e6", "float.fits"});
+    const Run run = runConverter(folder.path(), {"--scale", scale, "float.fits"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.contains("float.fits: 1 blank pixel written as 0"), qPrintable(run.err));
-    QCOMPARE(contents(folder.filePath("float.dat")), QByteArray("65535\t65535\t0\t0\r\n0\t0\t16384\t32768\r\n"));
+    QCOMPARE(contents(folder.filePath("float.dat")), text);
 }
 
 void tst_Fits2dat::imageHduChoice_data()

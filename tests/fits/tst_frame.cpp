@@ -133,6 +133,14 @@ private slots:
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
     void compressedNullsWithoutBlank();
+    void tilesBeyondTheirPixelType_data();
+    void tilesBeyondTheirPixelType();
+    void quantizedTilesHeldAsRead_data();
+    void quantizedTilesHeldAsRead();
+    void fileWithoutItsLastPadding_data();
+    void fileWithoutItsLastPadding();
+    void rereadOnlyTheSameFile_data();
+    void rereadOnlyTheSameFile();
     void unreadableFrames_data();
     void unreadableFrames();
 
@@ -664,6 +672,174 @@ void tst_Frame::compressedNullsWithoutBlank()
     }
 }
 
+void tst_Frame::tilesBeyondTheirPixelType_data()
+{
+    QTest::addColumn<QString>("compression");
+    QTest::newRow("PLIO_1") << "PLIO";
+    QTest::newRow("HCOMPRESS_1") << "HCOMPRESS";
+}
+
+void tst_Frame::tilesBeyondTheirPixelType()
+{
+    // Tiles that code whole numbers of 32 bits under a header saying 16: they decode to
+    // values no 16-bit pixel holds, which the frame keeps as they are, as the converter does.
+    QFETCH(QString, compression);
+    const QString path = dir_.filePath(QStringLiteral("beyond.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
+    long axes[] = {40, 30};
+    fits_create_img(file, LONG_IMG, 2, axes, &status);
+    std::vector<int> stored(1200);
+    for (int i = 0; i < 1200; ++i)
+        stored[size_t(i)] = i * 100;
+    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+    QFile edited(path);
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QByteArray bytes = edited.readAll();
+    const QByteArray card = QByteArray("ZBITPIX =                   32");
+    const qsizetype at = bytes.indexOf(card);
+    QVERIFY(at > 0);
+    bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
+    edited.seek(0);
+    edited.write(bytes);
+    edited.close();
+
+    const Frame frame(path.toStdString());
+    QVERIFY(frame.held());
+    QCOMPARE(frame.values().min, 0.0);
+    QCOMPARE(frame.values().max, 119900.0);
+    QVERIFY(!frame.values().counts);
+    const FrameView view(40, 30);
+    const std::vector<double> cells = frame.cells(view.window());
+    for (int i = 0; i < 1200; ++i)
+        QCOMPARE(cells[size_t(i)], double(i * 100));
+    QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::quantizedTilesHeldAsRead_data()
+{
+    QTest::addColumn<QString>("compression");
+    QTest::newRow("RICE_1") << "RICE";
+    QTest::newRow("HCOMPRESS_1") << "HCOMPRESS";
+}
+
+void tst_Frame::quantizedTilesHeldAsRead()
+{
+    // Float tiles kept as scaled whole numbers decode to values between single-precision
+    // numbers: held, they must stay what the converter reads.
+    QFETCH(QString, compression);
+    const QString path = dir_.filePath(QStringLiteral("quantized.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
+    long axes[] = {64, 48};
+    fits_create_img(file, FLOAT_IMG, 2, axes, &status);
+    std::vector<float> values(64 * 48);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(std::sin(double(i)) * 1000 + 3.7);
+    fits_write_img(file, TFLOAT, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+
+    const Frame held(path.toStdString());
+    const Frame reRead(path.toStdString(), 0);
+    QVERIFY(held.held());
+    QVERIFY(!reRead.held());
+    const FrameView view(64, 48);
+    const std::vector<double> heldCells = held.cells(view.window());
+    QVERIFY(heldCells == reRead.cells(view.window()));
+    QCOMPARE(held.values().min, reRead.values().min);
+    QCOMPARE(held.values().max, reRead.values().max);
+}
+
+void tst_Frame::fileWithoutItsLastPadding_data()
+{
+    QTest::addColumn<qlonglong>("heldPixels");
+    QTest::newRow("held") << Frame::mostHeldPixels;
+    QTest::newRow("not held") << 0LL;
+}
+
+void tst_Frame::fileWithoutItsLastPadding()
+{
+    // The last block cut short after the data: the rows CFITSIO can read open as the
+    // converter reads them; the last ones cannot be read, by the converter either.
+    QFETCH(qlonglong, heldPixels);
+    const QString path = dir_.filePath(QStringLiteral("unpadded.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(-32, 600, 500, [](long x, long y) { return named(x, y); })));
+    QVERIFY(QFile::resize(path, 2880 + 600 * 500 * 4));
+    Frame frame(path.toStdString(), heldPixels);
+    QVERIFY(!frame.held());
+    QCOMPARE(frame.values().min, named(1, 1));
+    const FrameView view(600, 500);
+    const std::vector<double> cells = frame.cells(view.window());
+    QCOMPARE(cells.front(), named(view.window().left, view.window().bottom));
+    FrameView top = view;
+    QVERIFY(top.pan(0, 242));
+    QVERIFY_THROWS_EXCEPTION(InputError, frame.cells(top.window()));
+}
+
+void tst_Frame::rereadOnlyTheSameFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");  // empty: read again
+    QTest::newRow("untouched") << "none" << "";
+    QTest::newRow("8-bit in its place, same shape")
+        << "8-bit" << "its size (20160 bytes, now 11520 bytes) and its header changed since it was opened";
+    QTest::newRow("another header, same size") << "header" << "its header changed since it was opened";
+    QTest::newRow("touched") << "touched" << "its modification time changed since it was opened";
+    QTest::newRow("gone") << "removed" << "its size (20160 bytes, now 0 bytes) and its modification time changed "
+                                          "since it was opened";
+}
+
+void tst_Frame::rereadOnlyTheSameFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(QStringLiteral("reread.fits"));
+    FitsFrame camera = frameOf(16, 100, 80, [](long x, long y) { return double(x + y); });
+    camera.keys = {{"BZERO", 32768.0}};
+    QVERIFY(writeFitsFrame(path, camera));
+    const auto modified = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.fileTime(QFileDevice::FileModificationTime) : QDateTime();
+    };
+    const auto setModified = [&](const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    // A whole second, which the rewritten file can be given back exactly.
+    const QDateTime opened = QDateTime::fromSecsSinceEpoch(modified().toSecsSinceEpoch() - 60);
+    QVERIFY(setModified(opened));
+    const Frame frame(path.toStdString(), 0);  // held by nothing: read again for every window
+    QVERIFY(!frame.held());
+
+    if (change == QLatin1String("8-bit")) {
+        QVERIFY(writeFitsFrame(path, frameOf(8, 100, 80, [](long x, long y) { return double(x + y); })));
+        QVERIFY(setModified(opened));
+    } else if (change == QLatin1String("header")) {
+        camera.keys = {{"BZERO", 0.0}};
+        QVERIFY(writeFitsFrame(path, camera));
+        QVERIFY(setModified(opened));
+    } else if (change == QLatin1String("touched")) {
+        QVERIFY(setModified(opened.addSecs(3600)));
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(path));
+    }
+    const FrameView view(100, 80);
+    try {
+        const std::vector<double> cells = frame.cells(view.window());
+        QVERIFY2(reason.isEmpty(), "read a changed file");
+        QCOMPARE(cells[0], 32770.0);
+    } catch (const FileChanged& error) {
+        QCOMPARE(QString::fromStdString(error.what()), reason);
+    }
+}
+
 void tst_Frame::unreadableFrames_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -671,6 +847,21 @@ void tst_Frame::unreadableFrames_data()
     QByteArray header = QByteArray("SIMPLE  =                    T").leftJustified(80, ' ');
     QTest::newRow("a header card alone") << header << "not a FITS file";
     QTest::newRow("empty") << QByteArray() << "not a FITS file";
+    // Sizes whose product wraps: the data CFITSIO places from them would seem to fit.
+    const auto image = [&](const QByteArray& width, const QByteArray& height) {
+        QByteArray cards = header;
+        for (const QByteArray& card : {QByteArray("BITPIX  =                    8"),
+                 QByteArray("NAXIS   =                    2"), "NAXIS1  = " + width.rightJustified(20, ' '),
+                 "NAXIS2  = " + height.rightJustified(20, ' '), QByteArray("END")})
+            cards += card.leftJustified(80, ' ');
+        return cards.leftJustified(2 * 2880, '\0');
+    };
+    QTest::newRow("a row of 2^63 - 1 pixels, two rows")
+        << image("9223372036854775807", "2") << "HDU 0: its sizes (NAXISn) multiply beyond any count";
+    QTest::newRow("a row of 2^63 - 1 pixels")
+        << image("9223372036854775807", "1") << "HDU 0: the file ends before its data does";
+    QTest::newRow("10^12 x 10^12 pixels")
+        << image("1000000000000", "1000000000000") << "HDU 0: the file ends before its data does";
 }
 
 void tst_Frame::unreadableFrames()

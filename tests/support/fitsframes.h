@@ -24,7 +24,17 @@ struct FitsFrame {
     long height = 0;
     std::vector<double> stored;  // width x height values, or empty for a header without data
     std::vector<FitsKey> keys;   // BSCALE and BZERO here apply to the stored values
+    std::vector<long> moreAxes;  // the axes past the second, e.g. {1} for NAXIS3 = 1
+    int compression = 0;         // a CFITSIO tile compression (RICE_1 ...); 0: none
 };
+
+// A tile-compressed image takes its pixels only in its own type.
+template <typename Pixel>
+inline void writeFitsPixels(fitsfile* file, int type, const std::vector<double>& stored, int* status)
+{
+    std::vector<Pixel> pixels(stored.begin(), stored.end());
+    fits_write_img(file, type, 1, LONGLONG(pixels.size()), pixels.data(), status);
+}
 
 // `path` ending in ".gz" is written gzip-compressed.
 inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
@@ -34,8 +44,10 @@ inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
     QFile::remove(path);
     const QByteArray name = QFile::encodeName(path);
     fits_create_file(&file, name.constData(), &status);
-    long axes[] = {frame.width, frame.height};
-    fits_create_img(file, frame.bitpix, 2, axes, &status);
+    std::vector<long> axes = {frame.width, frame.height};
+    axes.insert(axes.end(), frame.moreAxes.begin(), frame.moreAxes.end());
+    fits_set_compression_type(file, frame.compression, &status);
+    fits_create_img(file, frame.bitpix, int(axes.size()), axes.data(), &status);
     for (const FitsKey& key : frame.keys) {
         if (const auto* number = std::get_if<double>(&key.value)) {
             double value = *number;
@@ -50,9 +62,14 @@ inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
     }
     if (!frame.stored.empty()) {
         fits_set_bscale(file, 1, 0, &status);  // the stored values as they are
-        long first[] = {1, 1};
-        std::vector<double> stored = frame.stored;
-        fits_write_pix(file, TDOUBLE, first, LONGLONG(stored.size()), stored.data(), &status);
+        switch (frame.compression ? frame.bitpix : 0) {
+        case 0: writeFitsPixels<double>(file, TDOUBLE, frame.stored, &status); break;
+        case 8: writeFitsPixels<unsigned char>(file, TBYTE, frame.stored, &status); break;
+        case 16: writeFitsPixels<short>(file, TSHORT, frame.stored, &status); break;
+        case 32: writeFitsPixels<int>(file, TINT, frame.stored, &status); break;
+        case -32: writeFitsPixels<float>(file, TFLOAT, frame.stored, &status); break;
+        default: writeFitsPixels<double>(file, TDOUBLE, frame.stored, &status); break;
+        }
     }
     fits_close_file(file, &status);
     return status == 0;

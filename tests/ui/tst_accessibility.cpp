@@ -1,16 +1,20 @@
 // The windows as a screen reader sees them through Qt's accessibility interfaces: every
 // control that takes the focus has a name, the status line's message is its text, the
 // readout boxes give their values, and every scheme button and filter box is described.
+// Every control that acts has a tooltip saying what it does, with the keys that name it.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include "app/keycommands.h"
 #include "display/colourschemes.h"
 #include "filters/kernels.h"
+#include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,9 +53,13 @@ private slots:
     void statusLineMessageIsItsText();
     void readoutBoxesGiveTheirValues();
     void barsDescribeTheirValueInWords();
+    void rangeBarsGiveThePixelValue();
+    void fileListsNamedForWhatTheyHold();
     void captionsStayAsLaidOut();
     void registryControlsSayWhatTheyDo_data();
     void registryControlsSayWhatTheyDo();
+    void controlsTipWhatTheyDoAndTheirKeys_data();
+    void controlsTipWhatTheyDoAndTheirKeys();
 };
 
 void tst_Accessibility::everyFocusableControlHasAName_data()
@@ -121,6 +129,49 @@ void tst_Accessibility::barsDescribeTheirValueInWords()
     }
 }
 
+void tst_Accessibility::rangeBarsGiveThePixelValue()
+{
+    // The step (0..1000) is the bar's business; a reader hears and sets the pixel value.
+    WindowFixture f;
+    f.ui().Brightest->setValue(458);
+    QAccessibleInterface* bar = accessible(f.ui().Brightest);
+    QCOMPARE(bar->role(), QAccessible::ScrollBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Brightest pixels"));
+    QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("30015.03"));
+    QAccessibleValueInterface* value = bar->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), f.state().range.brightval);
+    QCOMPARE(value->minimumValue().toDouble(), 0.0);
+    QCOMPARE(value->maximumValue().toDouble(), maxval);
+    QCOMPARE(value->minimumStepSize().toDouble(), maxval / 1000);
+    value->setCurrentValue(maxval / 4);
+    QCOMPARE(f.ui().Brightest->value(), 250);
+    QCOMPARE(f.state().range.brightval, maxval / 4);
+    QCOMPARE(accessible(f.ui().Darkest)->valueInterface()->currentValue().toDouble(), 0.0);
+    QCOMPARE(accessible(f.ui().Darkest)->text(QAccessible::Value), QStringLiteral("0"));
+}
+
+void tst_Accessibility::fileListsNamedForWhatTheyHold()
+{
+    WindowFixture f;
+    QVERIFY(QDir(f.path(QString())).mkdir(QStringLiteral("my frames")));
+    f.showAndActivate();
+    QAccessibleInterface* drives = accessible(f.ui().Drive1);
+    QCOMPARE(drives->role(), QAccessible::ComboBox);
+    QCOMPARE(drives->text(QAccessible::Name), QStringLiteral("Drives"));
+    QCOMPARE(drives->text(QAccessible::Value), f.ui().Drive1->drive());
+    // Each folder by its name alone: the indentation only draws the tree.
+    QAccessibleInterface* folders = accessible(f.ui().Dir1);
+    QStringList names, shown;
+    for (int row = 0; row < f.ui().Dir1->count(); ++row) {
+        names << folders->child(row)->text(QAccessible::Name);
+        shown << f.ui().Dir1->item(row)->text().trimmed();
+    }
+    QCOMPARE(names, shown);
+    QCOMPARE(names.first(), QStringLiteral("/"));
+    QCOMPARE(names.last(), QStringLiteral("my frames"));
+}
+
 void tst_Accessibility::captionsStayAsLaidOut()
 {
     WindowFixture f;
@@ -151,6 +202,38 @@ void tst_Accessibility::registryControlsSayWhatTheyDo()
     QVERIFY(widget);
     QVERIFY2(accessible(widget)->text(QAccessible::Description).contains(words),
              qPrintable(accessible(widget)->text(QAccessible::Description)));
+}
+
+void tst_Accessibility::controlsTipWhatTheyDoAndTheirKeys_data()
+{
+    QTest::addColumn<bool>("zoomDialog");
+    QTest::newRow("Form1") << false;
+    QTest::newRow("CCDZoom") << true;
+}
+
+void tst_Accessibility::controlsTipWhatTheyDoAndTheirKeys()
+{
+    QFETCH(bool, zoomDialog);
+    WindowFixture f;
+    QWidget* window = zoomDialog ? static_cast<QWidget*>(&f.window().zoomDialog()) : &f.window();
+    QMultiHash<QString, QString> keysOf;
+    for (const KeyCommand& command : keyCommands())
+        for (const char* control : command.controls)
+            if (control)
+                keysOf.insert(QString::fromUtf8(control), QString::fromStdString(keysText(command)));
+    int tipped = 0;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The picture areas only show, but for those the keys act on.
+        if (control->focusPolicy() == Qt::NoFocus
+            || (qobject_cast<PictureSurface*>(control) && !keysOf.contains(control->objectName())))
+            continue;
+        const QString tip = control->toolTip();
+        QVERIFY2(!tip.isEmpty(), qPrintable(control->objectName()));
+        for (const QString& keys : keysOf.values(control->objectName()))
+            QVERIFY2(tip.contains(keys), qPrintable(control->objectName() + QStringLiteral(": ") + tip));
+        ++tipped;
+    }
+    QVERIFY(tipped >= (zoomDialog ? 4 : 30));  // the walk met the controls
 }
 
 QTEST_MAIN(tst_Accessibility)

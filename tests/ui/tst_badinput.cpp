@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "display/colourschemes.h"
+#include "filters/kernels.h"
 #include "ui/filenames.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
@@ -394,7 +395,8 @@ void tst_BadInput::extremeValuesThroughFilters_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<bool>("checkerboard");  // the field and its negative in turn
     QTest::addColumn<int>("centre");         // the filtered centre cell, -1 where sums overflow
-    for (const char* filter : {"Average", "Blur", "Crispen", "Sharpen"}) {
+    for (const Filter& registered : filterRegistry) {
+        const char* const filter = registered.control.data();  // a literal: ends in NUL
         QTest::addRow("%s 1e15", filter) << filter << QByteArray("1e15") << false << 65535;
         QTest::addRow("%s -1e15", filter) << filter << QByteArray("-1e15") << false << 0;
         QTest::addRow("%s 1e15 against -1e15", filter) << filter << QByteArray("1e15") << true << -1;

@@ -1,8 +1,11 @@
 // The command line: what it asks for, and the answers the program gives without a window
 // (run as a child process with no display at all).
 #include "app/commandline.h"
+#include "app/keycommands.h"
+#include "app/displaycheck.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace crescent;
@@ -17,6 +20,10 @@ private slots:
     void parse();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void displayReachable_data();
+    void displayReachable();
+    void noDisplayIsSaidNotAborted_data();
+    void noDisplayIsSaidNotAborted();
 };
 
 void tst_CommandLine::parse_data()
@@ -55,19 +62,22 @@ void tst_CommandLine::parse()
 void tst_CommandLine::answersWithoutDisplay_data()
 {
     const QByteArray usage(usageText);
+    const QByteArray help = usage + QByteArray::fromStdString(keysHelpText());
+    // A usage error names what was wrong and where help is, not the whole help.
+    const QByteArray tryHelp("Try 'crescent --help'.\n");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("standardOutput");  // a file to write to instead of a pipe, or ""
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << help << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << help << QByteArray();
     QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << QByteArray("crescent " CRESCENT_VERSION "\n")
                                << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "" << 2 << QByteArray()
-                                    << "crescent: unknown option --frobnicate\n" + usage;
+                                    << QByteArray("crescent: unknown option --frobnicate\n" + tryHelp);
     QTest::newRow("two files") << QStringList{"a.dat", "b.dat"} << "" << 2 << QByteArray()
-                               << "crescent: one FILE at most, not also b.dat\n" + usage;
+                               << QByteArray("crescent: one FILE at most, not also b.dat\n" + tryHelp);
     QTest::newRow("help onto a full disk") << QStringList{"--help"} << "/dev/full" << 1 << QByteArray()
                                            << QByteArray("crescent: cannot write the answer: No space left on device\n");
 }
@@ -89,6 +99,86 @@ void tst_CommandLine::answersWithoutDisplay()
     QTEST(crescent.readAllStandardOutput(), "out");
     QTEST(crescent.readAllStandardError(), "err");
     QTEST(crescent.exitCode(), "exitCode");
+}
+
+void tst_CommandLine::displayReachable_data()
+{
+    // The servers that answer here: X on :0, a compositor on /run/user/1000/wayland-0.
+    QTest::addColumn<QString>("platforms");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<QString>("unreachable");  // "" when the window opens
+    const QString runtime = QStringLiteral("/run/user/1000");
+    QTest::newRow("X answering") << "" << ":0" << "" << "" << "" << "";
+    QTest::newRow("no DISPLAY") << "" << "" << "" << "" << "" << "(DISPLAY is not set)";
+    QTest::newRow("X silent") << "" << ":99" << "" << "" << "" << ":99";
+    QTest::newRow("xcb asked, silent") << "xcb" << ":99" << "" << "" << runtime << ":99";
+    QTest::newRow("offscreen needs no server") << "offscreen" << "" << "" << "" << "" << "";
+    QTest::newRow("platform options") << "offscreen:fontengine=freetype" << "" << "" << "" << "" << "";
+    QTest::newRow("falling back to offscreen") << "xcb;offscreen" << ":99" << "" << "" << "" << "";
+    QTest::newRow("Wayland first, answering") << "wayland;xcb" << ":99" << "" << "" << runtime << "";
+    QTest::newRow("neither answers") << "wayland;xcb" << ":99" << "wayland-1" << "" << runtime
+                                     << "wayland-1 or :99";
+    QTest::newRow("Wayland with no runtime folder") << "wayland" << "" << "" << "" << ""
+                                                    << "wayland-0 (XDG_RUNTIME_DIR is not set)";
+    QTest::newRow("Wayland socket by full name") << "wayland" << "" << runtime + "/wayland-0" << "" << "" << "";
+    QTest::newRow("compositor named, answering") << "" << ":99" << "wayland-0" << "" << runtime << "";
+    QTest::newRow("compositor named, silent") << "" << ":99" << "wayland-1" << "" << runtime << "wayland-1 or :99";
+    QTest::newRow("Wayland session, X answering") << "" << ":0" << "wayland-1" << "wayland" << runtime << "";
+    QTest::newRow("Wayland session, none") << "" << "" << "wayland-1" << "wayland" << runtime
+                                           << "wayland-1 or (DISPLAY is not set)";
+}
+
+void tst_CommandLine::displayReachable()
+{
+    QFETCH(QString, platforms);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, session);
+    QFETCH(QString, runtimeDir);
+    const DisplayProbes probes{[](const std::string& name) { return name == ":0"; },
+                               [](const std::string& path) { return path == "/run/user/1000/wayland-0"; }};
+    const std::optional<std::string> unreachable = unreachableDisplay(
+        {platforms.toStdString(), display.toStdString(), wayland.toStdString(), session.toStdString(),
+         runtimeDir.toStdString()},
+        probes);
+    QTEST(QString::fromStdString(unreachable.value_or("")), "unreachable");
+}
+
+void tst_CommandLine::noDisplayIsSaidNotAborted_data()
+{
+    QTest::addColumn<QStringList>("environment");  // NAME=value, over one without any display
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("no DISPLAY") << QStringList{} << QStringList{}
+                                << QByteArray("crescent: cannot open display (DISPLAY is not set)\n");
+    QTest::newRow("no server on DISPLAY") << QStringList{"DISPLAY=:97"} << QStringList{"m51.fits"}
+                                          << QByteArray("crescent: cannot open display :97\n");
+    QTest::newRow("no compositor") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=crescent-none"}
+                                   << QStringList{} << QByteArray("crescent: cannot open display crescent-none\n");
+}
+
+void tst_CommandLine::noDisplayIsSaidNotAborted()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir runtime;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        variables.remove(QString::fromLatin1(name));
+    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& setting : environment)
+        variables.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess crescent;
+    crescent.setProcessEnvironment(variables);
+    crescent.setWorkingDirectory(runtime.path());
+    crescent.start(QStringLiteral(CRESCENT_BINARY), arguments);
+    QVERIFY(crescent.waitForFinished(30000));
+    QCOMPARE(crescent.exitStatus(), QProcess::NormalExit);
+    QTEST(crescent.readAllStandardError(), "err");
+    QCOMPARE(crescent.exitCode(), 1);
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)

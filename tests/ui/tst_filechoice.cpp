@@ -56,6 +56,8 @@ bool writeNamed(const QByteArray& path, const QByteArray& contents)
 class tst_FileChoice : public QObject {
     Q_OBJECT
 private slots:
+    void listsWhatLoadImageReads_data();
+    void listsWhatLoadImageReads();
     void focusArrivingChoosesNothing();
     void arrowKeysChoose();
     void activatingANameLoadsIt_data();
@@ -69,6 +71,33 @@ private slots:
     void lineFeedsAloneAreReported_data();
     void lineFeedsAloneAreReported();
 };
+
+void tst_FileChoice::listsWhatLoadImageReads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("text image") << "m51.dat" << true;
+    QTest::newRow("FITS") << "m51.fits" << true;
+    QTest::newRow("FITS in capitals") << "M51.FITS" << true;
+    QTest::newRow("short FITS") << "m51.fit" << true;
+    QTest::newRow("three-letter FITS") << "m51.Fts" << true;
+    QTest::newRow("tile-compressed FITS") << "m51.fits.fz" << true;
+    QTest::newRow("gzip'd FITS") << "m51.fits.GZ" << true;
+    QTest::newRow("other gzip'd file") << "m51.tar.gz" << false;
+    QTest::newRow("text") << "m51.txt" << false;
+    QTest::newRow("FITS backup") << "m51.fits.bak" << false;
+}
+
+void tst_FileChoice::listsWhatLoadImageReads()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, listed);
+    WindowFixture f;
+    f.writeFile(name, "7\t8\r\n");
+    f.writeFile(QStringLiteral("a.dat"), "7\t8\r\n");
+    QTRY_COMPARE(f.ui().File1->count(), listed ? 2 : 1);
+    QCOMPARE(!f.ui().File1->findItems(name, Qt::MatchExactly).isEmpty(), listed);
+}
 
 void tst_FileChoice::focusArrivingChoosesNothing()
 {

@@ -25,21 +25,14 @@ using namespace crescent;
 
 namespace {
 
-QCheckBox* box(const Form1Controls& ui, const QString& name)
-{
-    if (name == u"Average")
-        return ui.Average;
-    if (name == u"Blur")
-        return ui.Blur;
-    if (name == u"Crispen")
-        return ui.Crispen;
-    return ui.Sharpen;
-}
+QCheckBox* box(const QWidget& form1, const QString& name) { return form1.findChild<QCheckBox*>(name); }
 
-QString tickedBoxes(const Form1Controls& ui)
+QString nameOf(const Filter& filter) { return QString::fromUtf8(filter.control.data(), static_cast<qsizetype>(filter.control.size())); }
+
+QString tickedBoxes(const QWidget& form1)
 {
     QStringList ticked;
-    for (QCheckBox* filterBox : {ui.Average, ui.Blur, ui.Crispen, ui.Sharpen})
+    for (QCheckBox* filterBox : filterBoxesOf(form1))
         if (filterBox->isChecked())
             ticked << filterBox->objectName();
     return ticked.join(u',');
@@ -104,15 +97,16 @@ void tst_FilterCommands::boxTransitions_data()
     QTest::addColumn<FilterMode>("filtmode");
     QTest::addColumn<bool>("useFilterEnabled");
     QTest::newRow("start-up") << QStringList{} << "" << FilterMode::None << false;
-    QTest::newRow("tick Average") << QStringList{"Average"} << "Average" << FilterMode::Average << true;
-    QTest::newRow("tick Blur") << QStringList{"Blur"} << "Blur" << FilterMode::Blur << true;
-    QTest::newRow("tick Crispen") << QStringList{"Crispen"} << "Crispen" << FilterMode::Crispen << true;
-    QTest::newRow("tick Sharpen") << QStringList{"Sharpen"} << "Sharpen" << FilterMode::Sharpen << true;
-    QTest::newRow("Average then Blur") << QStringList{"Average", "Blur"} << "Blur" << FilterMode::Blur << true;
-    QTest::newRow("Sharpen then Average") << QStringList{"Sharpen", "Average"} << "Average" << FilterMode::Average << true;
-    QTest::newRow("Blur then Sharpen") << QStringList{"Blur", "Sharpen"} << "Sharpen" << FilterMode::Sharpen << true;
+    for (const Filter& filter : filterRegistry) {
+        const QString name = nameOf(filter);
+        QTest::addRow("tick %s", qPrintable(name)) << QStringList{name} << name << filter.mode << true;
+        QTest::addRow("tick and clear %s", qPrintable(name)) << QStringList{name, name} << "" << FilterMode::None << false;
+        for (const Filter& next : filterRegistry)
+            if (&next != &filter)
+                QTest::addRow("%s then %s", qPrintable(name), qPrintable(nameOf(next)))
+                    << QStringList{name, nameOf(next)} << nameOf(next) << next.mode << true;
+    }
     QTest::newRow("Crispen, Sharpen, Crispen") << QStringList{"Crispen", "Sharpen", "Crispen"} << "Crispen" << FilterMode::Crispen << true;
-    QTest::newRow("tick and clear Blur") << QStringList{"Blur", "Blur"} << "" << FilterMode::None << false;
     QTest::newRow("Average, Crispen, clear Crispen") << QStringList{"Average", "Crispen", "Crispen"} << "" << FilterMode::None << false;
     QTest::newRow("clear then tick again") << QStringList{"Sharpen", "Sharpen", "Average"} << "Average" << FilterMode::Average << true;
 }
@@ -125,8 +119,8 @@ void tst_FilterCommands::boxTransitions()
     QFETCH(bool, useFilterEnabled);
     WindowFixture f;
     for (const QString& name : clicks)
-        box(f.ui(), name)->click();
-    QCOMPARE(tickedBoxes(f.ui()), ticked);
+        box(f.window(), name)->click();
+    QCOMPARE(tickedBoxes(f.window()), ticked);
     QCOMPARE(f.window().filters().filtmode(), filtmode);
     QCOMPARE(f.ui().UseFilter->isEnabled(), useFilterEnabled);
     QVERIFY(!f.ui().MakePerm->isEnabled());
@@ -136,10 +130,8 @@ void tst_FilterCommands::boxTransitions()
 void tst_FilterCommands::previewLocksTheWindow_data()
 {
     QTest::addColumn<QString>("filter");
-    QTest::newRow("Average") << "Average";
-    QTest::newRow("Blur") << "Blur";
-    QTest::newRow("Crispen") << "Crispen";
-    QTest::newRow("Sharpen") << "Sharpen";
+    for (const Filter& filter : filterRegistry)
+        QTest::newRow(qPrintable(nameOf(filter))) << nameOf(filter);
 }
 
 void tst_FilterCommands::previewLocksTheWindow()
@@ -148,7 +140,7 @@ void tst_FilterCommands::previewLocksTheWindow()
     WindowFixture f;
     fillPattern(f.state().imgdata);
     const auto imageBefore = std::make_unique<ImageGrid>(f.state().imgdata);
-    box(f.ui(), filter)->click();
+    box(f.window(), filter)->click();
     const FilterMode mode = f.window().filters().filtmode();
     f.ui().UseFilter->click();
 
@@ -156,7 +148,7 @@ void tst_FilterCommands::previewLocksTheWindow()
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(f.ui().MakePerm->isEnabled());
     QVERIFY(f.ui().CancelFilt->isEnabled());
-    QCOMPARE(tickedBoxes(f.ui()), filter);
+    QCOMPARE(tickedBoxes(f.window()), filter);
     QCOMPARE(f.window().filters().filtmode(), mode);
     QVERIFY(f.state().imgdata == *imageBefore);
     QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
@@ -193,7 +185,7 @@ void tst_FilterCommands::leavingPreviewUnlocks()
     QVERIFY(!f.ui().UseFilter->isEnabled());
     QVERIFY(!f.ui().MakePerm->isEnabled());
     QVERIFY(!f.ui().CancelFilt->isEnabled());
-    QCOMPARE(tickedBoxes(f.ui()), QString());
+    QCOMPARE(tickedBoxes(f.window()), QString());
     QCOMPARE(f.window().filters().filtmode(), FilterMode::None);
     QVERIFY(statusShows(f.window(), message));
     QVERIFY(!statusShows(f.window(), QStringLiteral("Filter finished")));

@@ -59,6 +59,15 @@ void changeSettings(WindowFixture& f)
     f.ui().Dboost->setValue(30);
 }
 
+// A small text image drawn, with settings a user made.
+void showTextImage(WindowFixture& f)
+{
+    f.writeFile(QStringLiteral("shown.dat"), "100\t2000\t30000\r\n40000\t500\t60\r\n");
+    load(f, f.path(QStringLiteral("shown.dat")));
+    f.ui().Display->click();
+    changeSettings(f);
+}
+
 void verifySettingsKept(WindowFixture& f)
 {
     QCOMPARE(f.ui().Darkest->value(), 200);
@@ -77,6 +86,35 @@ void turnWheel(PictureSurface& picture, int angle, Qt::KeyboardModifiers modifie
 
 const QString caption = QStringLiteral("Crescent CCD Viewer");
 
+// A 16-bit frame too large to hold, every stored value 0: a camera's (BZERO 32768, every
+// pixel 32768) unless `bzero` says otherwise. Its header and a sparse file of the data's size.
+bool writeLargeFrame(const QString& path, long long width, long long height, int bzero = 32768)
+{
+    QByteArray header;
+    for (const QByteArray& card : {QByteArray("SIMPLE  =                    T"), QByteArray("BITPIX  =                   16"),
+             QByteArray("NAXIS   =                    2"), "NAXIS1  = " + QByteArray::number(width).rightJustified(20, ' '),
+             "NAXIS2  = " + QByteArray::number(height).rightJustified(20, ' '),
+             "BZERO   = " + QByteArray::number(bzero).rightJustified(20, ' '), QByteArray("END")})
+        header += card.leftJustified(80, ' ');
+    header = header.leftJustified(2880, ' ');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
+        return false;
+    const long long data = (width * height * 2 + 2879) / 2880 * 2880;
+    return file.resize(header.size() + data);
+}
+
+// Loads an 8192 x 4097 camera frame, just too large to hold, and draws it.
+QString loadLargeFrame(WindowFixture& f)
+{
+    const QString path = f.path(QStringLiteral("large.fits"));
+    if (!writeLargeFrame(path, 8192, 4097))
+        return {};
+    load(f, path);
+    f.ui().Display->click();
+    return path;
+}
+
 }  // namespace
 
 class tst_FitsFrames : public QObject {
@@ -93,6 +131,13 @@ private slots:
     void wheelPansAndBins_data();
     void wheelPansAndBins();
     void filterPreviewHoldsTheWindow();
+    void changedFileKeepsThePicture();
+    void largeFrameOpensWithItsWindow();
+    void largeBinStepsReadOffTheWindowsThread();
+    void frameOfNoCountsOpensOffTheWindowsThread();
+    void textImageStopsAFrameOpening();
+    void newerStepReplacesAnUnfinishedOne();
+    void filterPreviewHoldsAStepBeingRead();
     void textImageNeitherPansNorNames();
     void captionNamesThePixel();
 };
@@ -185,10 +230,7 @@ void tst_FitsFrames::unreadableFrameKeepsTheImage()
     QFETCH(QString, kind);
     WindowFixture f;
     f.showAndActivate();
-    f.writeFile(QStringLiteral("shown.dat"), "100\t2000\t30000\r\n40000\t500\t60\r\n");
-    load(f, f.path(QStringLiteral("shown.dat")));
-    f.ui().Display->click();
-    changeSettings(f);
+    showTextImage(f);
     const ImageGrid image = f.state().imgdata;
     const QImage picture = f.ui().Picture1->image();
     const QString title = f.window().windowTitle();
@@ -330,6 +372,137 @@ void tst_FitsFrames::filterPreviewHoldsTheWindow()
     f.ui().CancelFilt->click();
     QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(f.window().frames().view().window().left, 406LL);
+}
+
+void tst_FitsFrames::changedFileKeepsThePicture()
+{
+    // Too large to hold, so each step reads the file again: not once it is another file.
+    WindowFixture f;
+    f.showAndActivate();
+    const QString path = loadLargeFrame(f);
+    QVERIFY(!path.isEmpty());
+    const ImageGrid image = f.state().imgdata;
+    const QImage picture = f.ui().Picture1->image();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    }
+    QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(statusShows(f.window(), QStringLiteral("FILE CHANGED")));
+    QCOMPARE(f.ui().LStext->toolTip(),
+             QStringLiteral("FILE CHANGED: the frame's file is not the one opened (its modification time changed "
+                            "since it was opened); the picture is kept. Load it again to see what it holds now."));
+    QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - 375) / 2LL);
+    QVERIFY(f.state().imgdata == image);
+    QVERIFY(f.ui().Picture1->image() == picture);
+}
+
+void tst_FitsFrames::largeFrameOpensWithItsWindow()
+{
+    // 2 GB of 16-bit counts: its type gives its span, so opening reads the header and the
+    // window alone, at once.
+    WindowFixture f;
+    const QString path = f.path(QStringLiteral("huge.fits"));
+    QVERIFY(writeLargeFrame(path, 32768, 32768));
+    load(f, path);
+    QVERIFY(!f.window().frames().reading());
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
+    QCOMPARE(f.window().frames().view().window().left, 1 + (32768 - 375) / 2LL);
+    QCOMPARE(f.state().extent.columns, gridWidth);
+}
+
+void tst_FitsFrames::largeBinStepsReadOffTheWindowsThread()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QVERIFY(!loadLargeFrame(f).isEmpty());
+    QSignalSpy refilled(&f.window().frames(), &FrameHandlers::refilled);
+    // Bins 2 and 4 read a few million pixels at once; 8 reads 5.8 million off the thread.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&f.window(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(refilled.count(), 2);
+    QCOMPARE(f.window().frames().view().bin(), 4LL);
+    QVERIFY(f.window().frames().reading());
+    QVERIFY(statusShows(f.window(), QStringLiteral("READING FRAME")));
+    QTRY_COMPARE_WITH_TIMEOUT(refilled.count(), 3, 60000);
+    QCOMPARE(f.window().frames().view().bin(), 8LL);
+    QCOMPARE(f.state().extent.columns, 375);
+    QCOMPARE(f.state().extent.rows, 242);
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
+}
+
+void tst_FitsFrames::frameOfNoCountsOpensOffTheWindowsThread()
+{
+    // Signed 16-bit values: the span takes a pass over the file, off the window's thread,
+    // and until it ends the image, settings and picture are as they were.
+    WindowFixture f;
+    f.showAndActivate();
+    showTextImage(f);
+    const ImageGrid image = f.state().imgdata;
+    const QString path = f.path(QStringLiteral("signed.fits"));
+    QVERIFY(writeLargeFrame(path, 8192, 4097, 0));
+    load(f, path);
+    QVERIFY(f.window().frames().reading());
+    QVERIFY(statusShows(f.window(), QStringLiteral("READING FRAME")));
+    QVERIFY(f.state().imgdata == image);
+    verifySettingsKept(f);
+    QVERIFY(!f.window().frames().hasFrame());
+    QTRY_VERIFY_WITH_TIMEOUT(f.window().frames().hasFrame(), 60000);
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
+    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - signed.fits"));
+}
+
+void tst_FitsFrames::textImageStopsAFrameOpening()
+{
+    WindowFixture f;
+    const QString path = f.path(QStringLiteral("signed.fits"));
+    QVERIFY(writeLargeFrame(path, 8192, 4097, 0));
+    load(f, path);
+    QVERIFY(f.window().frames().reading());
+    f.writeFile(QStringLiteral("m31.dat"), "1\t2\t3\r\n");
+    load(f, f.path(QStringLiteral("m31.dat")));
+    QVERIFY(!f.window().frames().reading());
+    QTest::qWait(50);
+    QVERIFY(!f.window().frames().hasFrame());
+    QCOMPARE(f.state().imgdata.at(2, 0), 3.0);
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
+}
+
+void tst_FitsFrames::newerStepReplacesAnUnfinishedOne()
+{
+    WindowFixture f;
+    QVERIFY(!loadLargeFrame(f).isEmpty());
+    QSignalSpy refilled(&f.window().frames(), &FrameHandlers::refilled);
+    for (int i = 0; i < 3; ++i)
+        f.window().frames().binOut();
+    f.window().frames().pan(10, 0);  // from the binning being read
+    f.window().frames().binOut();
+    QCOMPARE(refilled.count(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().frames().reading(), 60000);
+    QCOMPARE(refilled.count(), 3);  // the last step alone shows
+    QCOMPARE(f.window().frames().view().bin(), 16LL);
+}
+
+void tst_FitsFrames::filterPreviewHoldsAStepBeingRead()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QVERIFY(!loadLargeFrame(f).isEmpty());
+    for (int i = 0; i < 3; ++i)
+        f.window().frames().binOut();
+    QVERIFY(f.window().frames().reading());
+    f.ui().Average->setChecked(true);
+    f.ui().UseFilter->click();
+    const ImageGrid image = f.state().imgdata;
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().frames().reading(), 60000);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.window().frames().view().bin(), 4LL);
+    QVERIFY(f.state().imgdata == image);
+    f.ui().CancelFilt->click();
+    QTRY_COMPARE(f.window().frames().view().bin(), 8LL);
+    QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
 void tst_FitsFrames::textImageNeitherPansNorNames()

@@ -139,7 +139,7 @@ void tst_ImageByKeys::keysClickSet()
     f.ui().ClickMax->setChecked(true);
     press(f, Qt::Key_Right, 2);
     press(f, Qt::Key_Down);
-    press(f, key);
+    press(f, key, 1, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);  // as the keypad sends it
     QCOMPARE(f.ui().Brightest->value(), 458);
     QVERIFY(!f.ui().ClickMax->isChecked());
     QVERIFY(f.ui().Picture1->hasFocus());

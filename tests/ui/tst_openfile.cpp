@@ -6,9 +6,11 @@
 
 #include "app/commandline.h"
 #include "samples/starfield.h"
+#include "ui/filelists.h"
 #include "ui/filenames.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -61,9 +63,12 @@ private slots:
     void fileOnTheCommandLine();
     void fitsFrameOnTheCommandLine();
     void startsAsDesignedWithoutFile();
+    void unreadableFileKeepsTheStart_data();
     void unreadableFileKeepsTheStart();
     void droppedFileLoadsAndDisplays_data();
     void droppedFileLoadsAndDisplays();
+    void listsShowTheOpenedFilesFolder_data();
+    void listsShowTheOpenedFilesFolder();
     void dropsRefused_data();
     void dropsRefused();
 };
@@ -85,7 +90,7 @@ void tst_OpenFile::fileOnTheCommandLine()
     std::vector<std::string> words;
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());
-    startWith(f.window(), parseCommandLine(words));
+    startWith(f.window(), parseCommandLine(words), stderr);
     QVERIFY(f.window().isVisible());
     QCOMPARE(f.ui().Text1->text(), file);
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Crescent CCD Viewer - ") + file);
@@ -100,7 +105,7 @@ void tst_OpenFile::fitsFrameOnTheCommandLine()
                               [](long x, long y) { return stars().at(int(x - 1), int(gridHeight - y)) - 32768; });
     frame.keys = {{"BZERO", 32768.0}};
     QVERIFY(writeFitsFrame(f.path(QStringLiteral("m51.fits")), frame));
-    startWith(f.window(), parseCommandLine({"m51.fits"}));
+    startWith(f.window(), parseCommandLine({"m51.fits"}), stderr);
     QVERIFY(f.state().imgdata == stars());
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
     // Drawn with the frame's own range, which it opens with.
@@ -112,7 +117,7 @@ void tst_OpenFile::fitsFrameOnTheCommandLine()
 void tst_OpenFile::startsAsDesignedWithoutFile()
 {
     WindowFixture f;
-    startWith(f.window(), parseCommandLine({}));
+    startWith(f.window(), parseCommandLine({}), stderr);
     QVERIFY(f.window().isVisible());
     QVERIFY(f.ui().Text1->text().isEmpty());
     QVERIFY(!f.ui().Loadbutton->isEnabled());
@@ -121,15 +126,32 @@ void tst_OpenFile::startsAsDesignedWithoutFile()
     QVERIFY(isBlank(*f.ui().Picture1));
 }
 
+void tst_OpenFile::unreadableFileKeepsTheStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("said");  // on standard error
+    QTest::newRow("missing") << "missing.fits" << QByteArray("crescent: cannot open missing.fits: No such file or directory\n");
+    QTest::newRow("a folder") << "some-folder" << QByteArray("crescent: cannot open some-folder: is a folder\n");
+}
+
 void tst_OpenFile::unreadableFileKeepsTheStart()
 {
-    // No picture is drawn over the reason.
+    // Said once where it was typed, and the window opens with the reason, no picture over it.
+    QFETCH(QString, name);
     WindowFixture f;
-    startWith(f.window(), parseCommandLine({"missing.dat"}));
-    QCOMPARE(f.ui().Text1->text(), QStringLiteral("missing.dat"));
+    QVERIFY(QDir(f.path(QString())).mkdir(QStringLiteral("some-folder")));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    QVERIFY(err);
+    startWith(f.window(), parseCommandLine({name.toStdString()}), err.get());
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.ui().Text1->text(), name);
     QVERIFY(statusShows(f.window(), QStringLiteral("CANNOT OPEN FILE")));
     QVERIFY(isBlank(*f.ui().Picture1));
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Crescent CCD Viewer"));
+    std::rewind(err.get());
+    QByteArray said(256, '\0');
+    said.resize(static_cast<qsizetype>(std::fread(said.data(), 1, static_cast<std::size_t>(said.size()), err.get())));
+    QTEST(said, "said");
 }
 
 void tst_OpenFile::droppedFileLoadsAndDisplays_data()
@@ -158,6 +180,42 @@ void tst_OpenFile::droppedFileLoadsAndDisplays()
     QCOMPARE(dropOn(f.window(), {url}), std::make_pair(true, true));
     QCOMPARE(f.ui().Text1->text(), nameFromBytes(path));
     showsTheStars(f);
+}
+
+void tst_OpenFile::listsShowTheOpenedFilesFolder_data()
+{
+    QTest::addColumn<QString>("named");  // as given, "DIR" standing for the folder's full name
+    QTest::addColumn<bool>("dropped");   // else named on the command line
+    QTest::newRow("relative name") << "frames/m51.dat" << false;
+    QTest::newRow("full name") << "DIR/m51.dat" << false;
+    QTest::newRow("missing file in a folder") << "frames/m52.dat" << false;
+    QTest::newRow("dropped") << "DIR/m51.dat" << true;
+}
+
+void tst_OpenFile::listsShowTheOpenedFilesFolder()
+{
+    // As if the user had walked to the folder and chosen the file there.
+    QFETCH(QString, named);
+    QFETCH(bool, dropped);
+    WindowFixture f;
+    f.showAndActivate();
+    const QString folder = QDir(f.path(QString())).absoluteFilePath(QStringLiteral("frames"));
+    QVERIFY(QDir().mkpath(folder));
+    f.writeFile(QStringLiteral("frames/m51.dat"), starsText());
+    f.writeFile(QStringLiteral("frames/m51.txt"), starsText());
+    named.replace(QStringLiteral("DIR"), folder);
+    if (dropped)
+        QCOMPARE(dropOn(f.window(), {QUrl::fromLocalFile(named)}), std::make_pair(true, true));
+    else
+        startWith(f.window(), parseCommandLine({named.toStdString()}), stderr);
+    QCOMPARE(f.ui().Dir1->path(), folder);
+    QCOMPARE(f.ui().Dir1->currentItem()->data(Qt::UserRole).toString(), folder);
+    QCOMPARE(f.ui().File1->path(), folder);
+    QCOMPARE(f.ui().File1->count(), 1);
+    const bool found = QFileInfo::exists(named);
+    QCOMPARE(f.ui().File1->fileName(), found ? QStringLiteral("m51.dat") : QString());
+    QCOMPARE(f.ui().Text1->text(), named);
+    QVERIFY(statusShows(f.window(), found ? QStringLiteral("IMAGE FINISHED") : QStringLiteral("CANNOT OPEN FILE")));
 }
 
 void tst_OpenFile::dropsRefused_data()

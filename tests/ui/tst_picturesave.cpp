@@ -1,6 +1,6 @@
 // Ctrl+S, "Save picture": the PNG holds the picture of the last display pass cell for cell,
-// names what it was drawn from, starts in the image's folder, and a save that cannot be
-// made leaves nothing behind.
+// names what it was drawn from, starts in the image's folder (or one the user can write in),
+// and a save that cannot be made leaves nothing behind.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTest>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +85,35 @@ DialogSeen pressSave(WindowFixture& f, const QString& answer)
     return seen;
 }
 
+// Root may write in any folder, so for a folder check to mean anything the test becomes an
+// ordinary user (nobody, the owner of `home`) while it lasts; any other user stays as is.
+class OrdinaryUser {
+public:
+    explicit OrdinaryUser(const QString& home)
+    {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        for (const QString& folder : {home, home + QStringLiteral("/Shots")})
+            if (QFileInfo::exists(folder))
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        // Keeping root as the saved user, so the test can become root again.
+        QVERIFY(::setresuid(nobody->pw_uid, nobody->pw_uid, 0) == 0);
+        switched_ = true;
+    }
+    ~OrdinaryUser()
+    {
+        if (switched_ && ::setresuid(0, 0, 0) != 0)
+            qFatal("cannot become root again");
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
 }  // namespace
 
 class tst_PictureSave : public QObject {
@@ -93,6 +125,8 @@ private slots:
     void schemeEntryIsTheCheckedCaption();
     void dialogStartsAtTheImage_data();
     void dialogStartsAtTheImage();
+    void dialogLeavesAnUnwritableFolder_data();
+    void dialogLeavesAnUnwritableFolder();
     void cancelledDialogWritesNothing();
     void lockedPrintLocksSave();
     void failedSaveLeavesNothing_data();
@@ -205,6 +239,57 @@ void tst_PictureSave::dialogStartsAtTheImage()
     QVERIFY(seen.shown);
     QCOMPARE(seen.folder, QFileInfo(folder).absoluteFilePath());
     QCOMPARE(seen.selected, QStringList(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/') + name));
+}
+
+void tst_PictureSave::dialogLeavesAnUnwritableFolder_data()
+{
+    QTest::addColumn<bool>("picturesFolder");          // the one user-dirs.dirs names exists
+    QTest::addColumn<bool>("picturesFolderWritable");
+    QTest::addColumn<QString>("startsIn");             // under the home folder
+    QTest::newRow("to the pictures folder") << true << true << QStringLiteral("Shots");
+    QTest::newRow("no pictures folder: home") << false << false << QString();
+    QTest::newRow("a read-only pictures folder: home") << true << false << QString();
+}
+
+void tst_PictureSave::dialogLeavesAnUnwritableFolder()
+{
+    QFETCH(bool, picturesFolder);
+    QFETCH(bool, picturesFolderWritable);
+    QFETCH(QString, startsIn);
+    WindowFixture f;
+    f.showAndActivate();
+    loadGradient(f, QStringLiteral("disc"));
+    f.ui().Display->click();
+    const QString home = f.path(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/.config")));
+    f.writeFile(QStringLiteral("home/.config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/Shots\"\n");
+    if (picturesFolder)
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/Shots")));
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+        for (const QString& folder : {f.path(QStringLiteral("disc")), home + QStringLiteral("/Shots")})
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                          | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(f.path(QStringLiteral("disc")), readOnly));
+    QVERIFY(QFile::setPermissions(f.path(QString()), readOnly | QFile::WriteOwner));
+    if (picturesFolder && !picturesFolderWritable)
+        QVERIFY(QFile::setPermissions(home + QStringLiteral("/Shots"), readOnly));
+    DialogSeen seen;
+    {
+        const OrdinaryUser user(home);
+        seen = pressSave(f, QString());
+    }
+    const QString folder = startsIn.isEmpty() ? home : home + QLatin1Char('/') + startsIn;
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.folder, folder);
+    QCOMPARE(seen.selected, QStringList(folder + QStringLiteral("/orion.png")));
 }
 
 void tst_PictureSave::cancelledDialogWritesNothing()

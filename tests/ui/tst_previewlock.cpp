@@ -1,12 +1,16 @@
 // While a filter preview is shown, nothing that could change the image, the filter output,
 // the display settings or the filter choice takes input until the preview is kept or dropped.
-// Walked over the layout table, the scheme registry and the window itself, so a new control,
-// scheme or filter is covered without a new test.
+// Walked over the layout table, the key commands, the scheme registry and the window itself,
+// so a new control, key, scheme or filter is covered without a new test.
 #include "layoutrows.h"
 #include "windowfixture.h"
 
+#include "app/keycommands.h"
 #include "display/colourschemes.h"
 #include "ui/layout.h"
+#include "zoom/zoomdialog.h"
+
+#include <QAction>
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -34,6 +38,8 @@ class tst_PreviewLock : public QObject {
 private slots:
     void lockedRowsWaitForThePreview_data();
     void lockedRowsWaitForThePreview();
+    void lockedKeysWaitForThePreview_data();
+    void lockedKeysWaitForThePreview();
     void everySchemeIsLocked_data();
     void everySchemeIsLocked();
     void everyChoiceOfTheWindowIsLocked();
@@ -63,6 +69,39 @@ void tst_PreviewLock::lockedRowsWaitForThePreview()
     QTest::mouseClick(keep ? f.ui().MakePerm : f.ui().CancelFilt, Qt::LeftButton);
     // Leaving the preview drops the filter choice, so there is nothing left to use.
     QCOMPARE(widget->isEnabled(), widget != f.ui().UseFilter);
+}
+
+void tst_PreviewLock::lockedKeysWaitForThePreview_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("locked");
+    for (const KeyCommand& command : keyCommands())
+        if (command.run)
+            QTest::newRow(command.keys) << QString::fromUtf8(command.keys)
+                                        << (command.preview == layout::Preview::Locked);
+}
+
+// A locked row's keys do nothing during a preview: its action is disabled with the controls.
+void tst_PreviewLock::lockedKeysWaitForThePreview()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, locked);
+    WindowFixture f;
+    f.showAndActivate();
+    QList<QAction*> actions = f.window().findChildren<QAction*>();
+    actions += f.window().zoomDialog().findChildren<QAction*>();
+    QAction* action = nullptr;
+    for (QAction* candidate : actions)
+        if (candidate->shortcuts() == QKeySequence::listFromString(keys))
+            action = candidate;
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    startPreview(f);
+    QVERIFY(f.window().previewLock().isOn());
+    QCOMPARE(action->isEnabled(), !locked);
+    QTest::mouseClick(f.ui().CancelFilt, Qt::LeftButton);
+    QVERIFY(!f.window().previewLock().isOn());
+    QVERIFY(action->isEnabled());
 }
 
 void tst_PreviewLock::everySchemeIsLocked_data()

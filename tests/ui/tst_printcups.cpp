@@ -1,6 +1,7 @@
 // A real print through a CUPS server of the test run's own to a PDF queue, checked by the
 // pixels of the PDF.
 #include "printcheck.h"
+#include "schedulerlog.h"
 #include "skippedexit.h"
 #include "surfacechecks.h"
 #include "windowfixture.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,9 +132,18 @@ void PrintCups::printedPdfShowsThePage()
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
 
     f.ui().PrintButton->click();
-    QVERIFY(statusShows(f.window(), QStringLiteral("PRINT COMPLETE")));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!newestPdfSince(since).isEmpty(), 20000);
+    if (!statusShows(f.window(), QStringLiteral("PRINT COMPLETE"))) {
+        schedulerlog::warnTail();
+        QFAIL("the status line does not show PRINT COMPLETE");
+    }
+    // A job whose filters cannot run stays stopped in the queue: no PDF, and the log says why.
+    const QDeadlineTimer printArrives(20000);
+    while (!(queueEmpty() && !newestPdfSince(since).isEmpty()) && !printArrives.hasExpired())
+        QTest::qWait(100);
+    if (!queueEmpty() || newestPdfSince(since).isEmpty()) {
+        schedulerlog::warnTail();
+        QFAIL(qPrintable(QStringLiteral("no PDF in %1 within 20 s of Print").arg(outputDir_)));
+    }
 
     const QTemporaryDir pngDir;
     const QString pngBase = pngDir.filePath(QStringLiteral("page"));

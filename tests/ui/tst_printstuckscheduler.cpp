@@ -1,6 +1,6 @@
-// Print with a printing system that takes the connection and then stops answering, at once or
-// after its first answer: the window is held a few seconds at most, says so, and takes input
-// again.
+// Print with a printing system that takes the connection and then stops answering, or answers a
+// byte at a time, at once or after its first answer: the window keeps drawing but takes no
+// input, gives up within a few seconds, says so, and takes input again.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -11,14 +11,18 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -46,7 +50,8 @@ std::string okAnswer(const std::string& request)
 }
 
 // A printing system on a socket that answers the first `answers` requests of each connection
-// and then reads on without a word, until the client gives up and hangs up.
+// and then reads on without a word, or with a byte of an answer that never ends every 1.5 s,
+// until the client gives up and hangs up.
 class StuckScheduler {
 public:
     explicit StuckScheduler(const QString& path) : listener_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
@@ -76,6 +81,7 @@ public:
 
     bool listening() const { return listening_; }
     void answerFirst(int requests) { answers_ = requests; }
+    void dripAfterwards(bool drip) { drip_ = drip; }
 
 private:
     void serve()
@@ -111,6 +117,8 @@ private:
                     break;
                 received.append(buffer, std::size_t(count));
             }
+            if (drip_)
+                dripUntilHangUp(client);
             // From here on not a word, until the client hangs up.
             while (::recv(client, buffer, sizeof buffer, 0) > 0) {
             }
@@ -119,9 +127,31 @@ private:
         }
     }
 
+    // Each byte comes long before a client's wait for the next would run out.
+    static void dripUntilHangUp(int client)
+    {
+        using namespace std::chrono;
+        const std::string start = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nX-Slowly: ";
+        auto next = steady_clock::now();
+        for (std::size_t sent = 0;; ++sent) {
+            for (auto now = steady_clock::now(); now < next; now = steady_clock::now()) {
+                pollfd readable{client, POLLIN, 0};
+                char buffer[4096];
+                if (::poll(&readable, 1, int(duration_cast<milliseconds>(next - now).count()) + 1) > 0
+                    && ::recv(client, buffer, sizeof buffer, 0) <= 0)
+                    return;
+            }
+            const char byte = sent < start.size() ? start[sent] : 'a';
+            if (::send(client, &byte, 1, MSG_NOSIGNAL) != 1)
+                return;
+            next += milliseconds(1500);
+        }
+    }
+
     int listener_;
     bool listening_ = false;
     std::atomic<int> answers_{0};
+    std::atomic<bool> drip_{false};
     std::atomic<int> client_{-1};
     std::thread server_;
 };
@@ -152,23 +182,42 @@ void PrintStuckScheduler::initTestCase()
 void PrintStuckScheduler::printGivesUpWithinSeconds_data()
 {
     QTest::addColumn<int>("answers");
-    QTest::newRow("takes the connection, never answers") << 0;
-    QTest::newRow("answers the first question only") << 1;
+    QTest::addColumn<bool>("drips");
+    QTest::newRow("takes the connection, never answers") << 0 << false;
+    QTest::newRow("answers the first question only") << 1 << false;
+    QTest::newRow("drips a byte every 1.5 s") << 0 << true;
+    QTest::newRow("answers once, then drips") << 1 << true;
 }
 
 void PrintStuckScheduler::printGivesUpWithinSeconds()
 {
     QFETCH(int, answers);
+    QFETCH(bool, drips);
     scheduler_.answerFirst(answers);
+    scheduler_.dripAfterwards(drips);
     const QString message = QStringLiteral("NO PRINTER REPLY");
     WindowFixture f;
     f.showAndActivate();
+    QPushButton& display = *f.ui().Display;
+    const QSignalSpy displayClicks(&display, &QPushButton::clicked);
     for (int press = 0; press < 2; ++press) {
+        // A second into the print, the window's own thread runs, and a click on DISPLAY/REFRESH
+        // and its key F5 reach the window as the user's would.
+        bool printing = true, ranWhilePrinting = false;
+        QTimer::singleShot(1000, &f.window(), [&] {
+            ranWhilePrinting = printing;
+            QTest::mouseClick(f.window().windowHandle(), Qt::LeftButton, {},
+                              display.mapTo(&f.window(), display.rect().center()));
+            QTest::keyClick(f.window().windowHandle(), Qt::Key_F5);
+        });
         QElapsedTimer held;
         held.start();
         f.ui().PrintButton->click();
-        QVERIFY2(held.elapsed() < 6000, qPrintable(QStringLiteral("held for %1 ms").arg(held.elapsed())));
+        printing = false;
+        QVERIFY2(held.elapsed() < 4500, qPrintable(QStringLiteral("held for %1 ms").arg(held.elapsed())));
         QVERIFY(statusShows(f.window(), message));
+        QVERIFY2(ranWhilePrinting, "the window's thread waited on the printing system");
+        QCOMPARE(displayClicks.count(), 0);  // dropped, not kept for later
         QVERIFY(f.ui().PrintButton->isEnabled());
         // The window takes input again: a click on its background clears the status line.
         QTest::mouseClick(&f.window(), Qt::RightButton, {}, QPoint(2, 2));

@@ -1,11 +1,14 @@
 // A long, seeded run of random user actions through the real windows, checking after each
 // one what must always hold: the range stays ordered, the filter lock and the enabled state
 // of every control agree, zlevel.ccd holds a magnification in its format, and every display
-// pass shows what the plain display logic draws for the current state.
+// pass shows what the plain display logic draws for the current state. Text images and FITS
+// frames are loaded, typed, clicked and dropped; the frame keys, the wheel, Ctrl+R and
+// Ctrl+S (into a folder of the run's own) are pressed.
 //
 // CRESCENT_RANDOM_USE_ACTIONS sets the length of the run, CRESCENT_RANDOM_USE_SEED its seed.
 // A failure names the seed and the shortest list of actions found that still fails;
 // CRESCENT_RANDOM_USE_TRACE=1 names each action as it starts, for a run that crashes.
+#include "fitsframes.h"
 #include "layoutrows.h"
 #include "replayshrink.h"
 #include "noprinter.h"
@@ -19,18 +22,25 @@
 #include "core/zlevelfile.h"
 #include "display/colourschemes.h"
 #include "display/view.h"
+#include "filters/filterhandlers.h"
+#include "image/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -44,7 +54,8 @@ using namespace crescent;
 
 namespace {
 
-enum class Kind { Button, CheckBox, Option, Scroll, Type, Pointer, Zoom, Load, Background };
+enum class Kind { Button, CheckBox, Option, Scroll, Type, Pointer, Zoom, Load, Background, FrameKey, Wheel, Drop,
+                  AutoRange, Save };
 
 // One user action. What it works on and how are drawn from the numbers when it runs, so
 // any part of a recorded list replays the same way.
@@ -59,21 +70,40 @@ struct Action {
 
 const char* const buttonNames[] = {"Loadbutton", "Display", "PrintButton", "UseFilter", "MakePerm", "CancelFilt",
                                    "Boostreset"};
-const char* const checkBoxNames[] = {"Average", "Blur", "Crispen", "Sharpen", "ClickMax", "ClickMin"};
+// The filter boxes in registry order, then the click-set boxes (the names are literals).
+const char* checkBoxName(quint32 draw)
+{
+    const std::size_t k = draw % (filterRegistry.size() + 2);
+    return k < filterRegistry.size() ? filterRegistry[k].control.data() : k == filterRegistry.size() ? "ClickMax" : "ClickMin";
+}
 const char* const scrollBarNames[] = {"Darkest", "Brightest", "Dboost", "Mboost", "Bboost"};
 const char* const boxNames[] = {"Text1", "numlevels"};
 const char* const scrollWays[] = {"back arrow", "forward arrow", "trough", "key", "drag"};
 const Qt::Key scrollKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
                               Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
 
-// The files a load can name: good images, huge and odd values, nothing, no file, a folder.
+// The files a load can name: good images, huge and odd values, nothing, no file, a folder;
+// FITS frames larger and smaller than the grid (one named .dat, so File1 lists it) and a file
+// that only starts as one.
 struct ImageFile {
     const char* name;
-    enum { Plain, Missing, Folder } form;
+    enum { Plain, Missing, Folder, Fits } form;
 };
 const ImageFile imageFiles[] = {{"ramp.dat", ImageFile::Plain},  {"small.dat", ImageFile::Plain},
                                 {"huge.dat", ImageFile::Plain},  {"empty.dat", ImageFile::Plain},
-                                {"missing.dat", ImageFile::Missing}, {"folder.dat", ImageFile::Folder}};
+                                {"missing.dat", ImageFile::Missing}, {"folder.dat", ImageFile::Folder},
+                                {"camera.fits", ImageFile::Fits}, {"frame.dat", ImageFile::Fits},
+                                {"float.fits", ImageFile::Fits},  {"header.fits", ImageFile::Plain}};
+
+// The keys that step through a frame.
+const QKeyCombination frameKeys[] = {
+    Qt::CTRL | Qt::Key_Left,  Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Up, Qt::CTRL | Qt::Key_Down,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_Left, Qt::CTRL | Qt::SHIFT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Up,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_Down, Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_Minus, Qt::CTRL | Qt::Key_Plus,
+    Qt::CTRL | Qt::Key_Equal};
+const int wheelAngles[] = {120, -120, 240, -360, 60};
+const Qt::KeyboardModifiers wheelModifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
+const char* const wheelModifierNames[] = {"", " with Shift", " with Ctrl"};
 
 template <typename T, std::size_t N>
 T pick(const T (&options)[N], quint32 draw)
@@ -102,8 +132,20 @@ QByteArray fileContents(const char* name)
     } else if (qstrcmp(name, "huge.dat") == 0) {
         bytes = "1e308\t-1e308\t1e400\t99999999999\t-5\t&HFFFF\t&O777\t1D3\r\n"
                 "65536\t-0\t.5\t4.5e4\t1e-400\t+7\t--3\tx\r\n";
+    } else if (qstrcmp(name, "header.fits") == 0) {
+        bytes = QByteArray("SIMPLE  =                    T").leftJustified(80, ' ');
     }
     return bytes;
+}
+
+FitsFrame fitsContents(const char* name)
+{
+    if (qstrcmp(name, "float.fits") == 0)  // fractions with blanks, smaller than the grid
+        return frameOf(-32, 300, 200, [](long x, long y) { return (x * y) % 13 == 0 ? NAN : std::sin(double(x)) * y; });
+    // A camera's counts: 1100 x 700, so that the window pans and bins three times.
+    FitsFrame frame = frameOf(16, 1100, 700, [](long x, long y) { return double((x * 37 + y * 101) % 60000) - 32768; });
+    frame.keys = {{"BZERO", 32768.0}};
+    return frame;
 }
 
 QString describe(const Action& action)
@@ -112,7 +154,7 @@ QString describe(const Action& action)
     case Kind::Button:
         return QStringLiteral("click %1").arg(pick(buttonNames, action.what));
     case Kind::CheckBox:
-        return QStringLiteral("click %1").arg(pick(checkBoxNames, action.what));
+        return QStringLiteral("click %1").arg(checkBoxName(action.what));
     case Kind::Option:
         return QStringLiteral("click %1").arg(schemeOption(action.what));
     case Kind::Scroll:
@@ -142,6 +184,19 @@ QString describe(const Action& action)
             .arg(action.how % 2 ? "typing its name" : "clicking it in File1");
     case Kind::Background:
         return QStringLiteral("click the window background");
+    case Kind::FrameKey:
+        return QStringLiteral("press %1").arg(QKeySequence(pick(frameKeys, action.what)).toString());
+    case Kind::Wheel:
+        return QStringLiteral("turn the wheel %1 over Picture1%2%3")
+            .arg(pick(wheelAngles, action.what))
+            .arg(pick(wheelModifierNames, action.how))
+            .arg(action.x % 4 == 0 ? QStringLiteral(" sideways") : QString());
+    case Kind::Drop:
+        return QStringLiteral("drop %1 on the window").arg(pick(imageFiles, action.what).name);
+    case Kind::AutoRange:
+        return QStringLiteral("press Ctrl+R");
+    case Kind::Save:
+        return QStringLiteral("press Ctrl+S and %1").arg(action.how % 3 == 0 ? "cancel" : "save");
     }
     return {};
 }
@@ -170,9 +225,11 @@ std::vector<Action> randomActions(quint32 seed, int count)
 {
     std::mt19937 random(seed);
     // Weights: what users do most, the range and boost bars and the pointer, comes most.
-    const std::pair<Kind, int> weights[] = {{Kind::Button, 20}, {Kind::CheckBox, 12}, {Kind::Option, 8},
-                                            {Kind::Scroll, 22}, {Kind::Type, 8},      {Kind::Pointer, 15},
-                                            {Kind::Zoom, 4},    {Kind::Load, 6},      {Kind::Background, 2}};
+    const std::pair<Kind, int> weights[] = {{Kind::Button, 20},  {Kind::CheckBox, 12}, {Kind::Option, 8},
+                                            {Kind::Scroll, 22},  {Kind::Type, 8},      {Kind::Pointer, 15},
+                                            {Kind::Zoom, 4},     {Kind::Load, 8},      {Kind::Background, 2},
+                                            {Kind::FrameKey, 10}, {Kind::Wheel, 4},    {Kind::Drop, 2},
+                                            {Kind::AutoRange, 2}, {Kind::Save, 1}};
     int total = 0;
     for (const auto& [kind, weight] : weights)
         total += weight;
@@ -203,6 +260,8 @@ struct Reached {
     int previews = 0;
     int zoomDialogs = 0;
     int rangeMessages = 0;
+    int frameSteps = 0;  // steps that refilled the grid from a frame
+    int savedPictures = 0;
 };
 
 struct Failure {
@@ -247,7 +306,14 @@ public:
                 scratch_.writeFile(QString::fromLatin1(file.name), fileContents(file.name));
             else if (file.form == ImageFile::Folder)
                 QDir().mkdir(scratch_.path(QString::fromLatin1(file.name)));
+            else if (file.form == ImageFile::Fits && !writeFitsFrame(scratch_.path(QString::fromLatin1(file.name)),
+                                                                     fitsContents(file.name)))
+                fail(QStringLiteral("start-up"), QStringLiteral("cannot write %1").arg(file.name));
         }
+        QDir().mkdir(scratch_.path(QStringLiteral("saved")));
+        // A step that refilled the grid drew it again: that picture is checked too.
+        QObject::connect(&window().frames(), &FrameHandlers::refilled, [this] { refilled_ = true; });
+        QObject::connect(&window().files(), &FileHandlers::loaded, [this] { loaded_ = true; });
         // The file list was filled before the files existed.
         ui().File1->setPath(ui().File1->path());
         window().readout().setWaitClock([this](std::chrono::milliseconds wait) { checkRangeMessage(wait); });
@@ -302,7 +368,7 @@ private:
             clickButton(*control<QPushButton>(pick(buttonNames, action.what)));
             break;
         case Kind::CheckBox:
-            QTest::mouseClick(control<QCheckBox>(pick(checkBoxNames, action.what)), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(checkBoxName(action.what)), Qt::LeftButton);
             break;
         case Kind::Option:
             QTest::mouseClick(control<QRadioButton>(schemeOption(action.what)), Qt::LeftButton);
@@ -326,7 +392,80 @@ private:
             // Below the lowest control on the left, where the window shows through.
             QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(2, window().height() - 2));
             break;
+        case Kind::FrameKey: {
+            const QKeyCombination key = pick(frameKeys, action.what);
+            refilled_ = false;
+            QTest::keyClick(&window(), key.key(), key.keyboardModifiers());
+            if (refilled_)
+                checkFrameStep(describe(action));
+            break;
         }
+        case Kind::Wheel:
+            refilled_ = false;
+            turnWheel(action);
+            if (refilled_)
+                checkFrameStep(describe(action));
+            break;
+        case Kind::Drop:
+            drop(action);
+            break;
+        case Kind::AutoRange:
+            QTest::keySequence(&window(), QKeySequence(Qt::CTRL | Qt::Key_R));
+            break;
+        case Kind::Save:
+            save(action);
+            break;
+        }
+        // Every frame here is read at once: nothing is left to come.
+        if (window().frames().reading())
+            fail(QStringLiteral("frame reading"), QStringLiteral("a small frame is read off the window's thread"));
+    }
+
+    void turnWheel(const Action& action)
+    {
+        const QPointF at = pointOnPicture(action);
+        const int angle = pick(wheelAngles, action.what);
+        const bool sideways = action.x % 4 == 0;
+        QWheelEvent event(at, ui().Picture1->mapToGlobal(at), QPoint(), sideways ? QPoint(angle, 0) : QPoint(0, angle),
+                          Qt::NoButton, pick(wheelModifiers, action.how), Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ui().Picture1, &event);
+    }
+
+    void drop(const Action& action)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(scratch_.path(QString::fromLatin1(pick(imageFiles, action.what).name)))});
+        const QPointF at(300, 200);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        loaded_ = false;
+        QApplication::sendEvent(&window(), &dropped);
+        if (loaded_)  // and displayed, as a dropped file is
+            checkPicture(describe(action));
+    }
+
+    void save(const Action& action)
+    {
+        // The dialog is answered as soon as it is up, with a new name each time (an existing
+        // one would ask whether to replace it).
+        const QString answer =
+            action.how % 3 == 0 ? QString() : scratch_.path(QStringLiteral("saved/picture%1.png").arg(++saves_));
+        QTimer::singleShot(0, &window(), [answer] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(answer);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::keySequence(&window(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCoreApplication::processEvents();
+        if (!answer.isEmpty() && QFile::exists(answer))
+            ++reached_.savedPictures;
     }
 
     void clickButton(QPushButton& button)
@@ -473,6 +612,12 @@ private:
             fail(QStringLiteral("range message"), QStringLiteral("not shown as \"%1\"").arg(lines.join(u'/')));
     }
 
+    void checkFrameStep(const QString& after)
+    {
+        ++reached_.frameSteps;
+        checkPicture(after);
+    }
+
     void checkPicture(const QString& after)
     {
         ++reached_.pictures;
@@ -504,7 +649,7 @@ private:
         const Form1Controls& c = ui();
         const auto enabled = [&](QWidget* widget) { return widget->isEnabledTo(&window()); };
         int ticked = 0;
-        for (QCheckBox* box : {c.Average, c.Blur, c.Crispen, c.Sharpen})
+        for (QCheckBox* box : filterBoxesOf(window()))
             ticked += box->isChecked();
         QStringList wrong;
         const auto expect = [&](QWidget* widget, bool shouldBeEnabled) {
@@ -551,6 +696,9 @@ private:
     }
 
     ScratchWindow scratch_;
+    bool refilled_ = false;
+    int saves_ = 0;
+    bool loaded_ = false;
     bool previewOpen_ = false;
     bool loadEnabledByUnlock_ = false;  // leaving a preview enables Loadbutton until Text1 changes
     std::optional<Failure> failure_;
@@ -607,8 +755,10 @@ void tst_RandomUse::invariantsHoldThroughRandomUse()
     Session session;
     const auto failed = session.run(actions);
     const Reached& reached = session.reached();
-    qInfo("checked %d display passes, %d filter previews, %d zoom dialogs, %d range messages", reached.pictures,
-          reached.previews, reached.zoomDialogs, reached.rangeMessages);
+    qInfo("checked %d display passes, %d filter previews, %d zoom dialogs, %d range messages, %d frame steps, "
+          "%d saved pictures",
+          reached.pictures, reached.previews, reached.zoomDialogs, reached.rangeMessages, reached.frameSteps,
+          reached.savedPictures);
     if (!failed)
         return;
     const auto& [index, failure] = *failed;

@@ -1,5 +1,5 @@
 // The mouse over the image: pixel readout, click-set, the range message, the zoom
-// request, and the zoom dialog's round trip through zlevel.ccd.
+// request, and the zoom dialog's round trip through zlevel.ccd, by mouse and by keys.
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
@@ -70,6 +70,8 @@ private slots:
     void zoomRoundTrip();
     void cancelKeepsMagnificationButMovesCentre_data();
     void cancelKeepsMagnificationButMovesCentre();
+    void dialogByKeys_data();
+    void dialogByKeys();
     void typedMagnificationChangesNothing();
     void otherProgramKeepsBar();
     void imageLoadResetsMagnification();
@@ -391,6 +393,47 @@ void tst_ReadoutZoom::cancelKeepsMagnificationButMovesCentre()
     QCOMPARE(f.state().zoom.zoomfac, 1.0f);
     QCOMPARE(f.state().zoom.zoomx, 200.0);
     QCOMPARE(f.state().zoom.zoomy, 100.0f);
+}
+
+void tst_ReadoutZoom::dialogByKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("onCancelZoom");  // the focus moved to "Cancel Zoom" first
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<float>("zoomfac");
+    QTest::newRow("Enter is ZOOM") << Qt::Key_Return << false << QByteArray(" 2.5 \r\n") << 2.5f;
+    QTest::newRow("keypad Enter is ZOOM") << Qt::Key_Enter << false << QByteArray(" 2.5 \r\n") << 2.5f;
+    QTest::newRow("Escape is Cancel Zoom") << Qt::Key_Escape << false << QByteArray(" 1 \r\n") << 1.0f;
+    QTest::newRow("Enter on Cancel Zoom") << Qt::Key_Return << true << QByteArray(" 1 \r\n") << 1.0f;
+}
+
+// The dialog by keys alone: it opens on the bar, Enter and Escape close it, and the focus
+// goes back to the picture it was opened from.
+void tst_ReadoutZoom::dialogByKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, onCancelZoom);
+    WindowFixture f;
+    f.showAndActivate();
+    ZoomDialog& dialog = f.window().zoomDialog();
+    f.ui().Picture1->setFocus();
+    openZoomDialog(f, 200, 100);
+    QCOMPARE(QApplication::focusWidget(), dialog.Zoomlevel);
+    QTest::keyClick(dialog.Zoomlevel, Qt::Key_PageDown);
+    for (int step = 0; step < 5; ++step)
+        QTest::keyClick(dialog.Zoomlevel, Qt::Key_Right);
+    QCOMPARE(dialog.Zoommag->text(), QString("2.5"));
+    if (onCancelZoom)
+        dialog.Zoomcancel->setFocus();
+    // The keypad's Enter comes with the keypad's modifier.
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QVERIFY(dialog.isHidden());
+    QVERIFY(f.window().isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), &f.window());
+    QTEST(fileBytes(f.path("zlevel.ccd")), "written");
+    QTEST(f.state().zoom.zoomfac, "zoomfac");
+    QCOMPARE(QApplication::focusWidget(), f.ui().Picture1);
 }
 
 void tst_ReadoutZoom::typedMagnificationChangesNothing()

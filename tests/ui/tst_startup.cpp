@@ -178,12 +178,12 @@ void tst_Startup::tabOrderStartsAtDir1()
     } while (w != ui.Dir1);
     QCOMPARE(walked, laidOut);
 
-    // The zoom dialog's text box takes its focus first.
+    // The zoom dialog opens on its bar, the one control that chooses.
     ZoomDialog& dialog = f.window().zoomDialog();
     dialog.show();
     dialog.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Zoommag));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Zoomlevel));
     dialog.onZoomcancelClick();
 }
 

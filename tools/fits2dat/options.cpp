@@ -1,15 +1,21 @@
 #include "tools/fits2dat/options.h"
 
+#include "core/imagegrid.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace crescent::fits {
 
-const char* const usageText =
+namespace {
+
+// The help gives the grid's size from the grid itself.
+const std::string usage = std::string(
     "Usage: crescent-fits2dat [options] INPUT [OUTPUT]\n"
     "Converts a FITS image into a Crescent text image (tab-separated, CR LF, top row first).\n"
     "OUTPUT defaults to INPUT with its extension replaced by .dat (m51.fits.gz gives m51.dat);\n"
@@ -19,7 +25,8 @@ const char* const usageText =
     "  --plane N        take plane N (1-based) of a cube; default: the first\n"
     "  --bin N          average N x N blocks first (edge pixels that fill no block are dropped)\n"
     "  --corner X,Y     put the window's lower-left corner at FITS pixel X,Y (1-based);\n"
-    "                   default: an image larger than 375 x 242 gives its centre\n"
+    "                   default: an image larger than ") + std::to_string(gridWidth) + " x " +
+    std::to_string(gridHeight) + " gives its centre\n"
     "  --scale MIN,MAX  map MIN..MAX linearly onto 0..65535, rounded to whole counts;\n"
     "                   values below MIN give 0, above MAX 65535\n"
     "  --force          replace an existing OUTPUT file (nothing but a file is replaced)\n"
@@ -27,6 +34,10 @@ const char* const usageText =
     "  --version        show the version\n"
     "\n"
     "Blank (NaN or BLANK) pixels are written as 0. Exit status: 0 done, 1 error, 2 usage.\n";
+
+}  // namespace
+
+const char* const usageText = usage.c_str();
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "fits/framepyramid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 
@@ -11,13 +12,13 @@ long long blocksFor(long long pixels, long long bin) { return (pixels + bin - 1)
 
 }  // namespace
 
-FramePyramid::FramePyramid(long long width, long long height, bool blanks, double offset)
+FramePyramid::FramePyramid(long long width, long long height, bool blanks, double offset, long long bottomBin)
     : width_(width), height_(height), blanks_(blanks), offset_(offset)
 {
     Level first;
-    first.bin = firstBin;
-    first.columns = blocksFor(width, firstBin);
-    first.rows = blocksFor(height, firstBin);
+    first.bin = std::clamp(std::bit_floor(static_cast<unsigned long long>(std::max(bottomBin, firstBin))), 4ULL, 64ULL);
+    first.columns = blocksFor(width, first.bin);
+    first.rows = blocksFor(height, first.bin);
     first.sums.resize(std::size_t(first.columns * first.rows));
     if (blanks_)
         first.counts.resize(first.sums.size());
@@ -34,9 +35,19 @@ void FramePyramid::addRows(const double* pixels, long long rows) { addRowsOf(pix
 template <typename Value>
 void FramePyramid::addRowsOf(const Value* pixels, long long rows)
 {
-    const long long fullBlocks = width_ / firstBin;
+    const long long bin = levels_[0].bin;
+    const long long fullBlocks = width_ / bin;
     for (long long r = 0; r < rows && rowsAdded_ < height_; ++r, pixels += width_) {
-        if constexpr (std::is_integral_v<Value>) {
+        if (bin != firstBin) {
+            // A coarser first level: each pixel to its block, blank ones left out.
+            for (long long x = 0; x < width_; ++x) {
+                const double value = double(pixels[x]);
+                const bool counts = value == value;
+                sums_[std::size_t(x / bin)] += counts ? value : 0.0;
+                if (blanks_)
+                    counts_[std::size_t(x / bin)] += counts ? 1u : 0u;
+            }
+        } else if constexpr (std::is_integral_v<Value>) {
             // Stored values sum exactly as integers; four to a block, a loop the compiler vectorises.
             std::int32_t* sum = wholeSums_.data();
             for (long long j = 0; j < fullBlocks; ++j) {
@@ -58,12 +69,12 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
             for (long long x = 0; x < width_; ++x) {
                 const double value = double(pixels[x]);
                 const bool counts = value == value;
-                sums_[std::size_t(x / firstBin)] += counts ? value : 0.0;
-                counts_[std::size_t(x / firstBin)] += counts ? 1u : 0u;
+                sums_[std::size_t(x / bin)] += counts ? value : 0.0;
+                counts_[std::size_t(x / bin)] += counts ? 1u : 0u;
             }
         }
         ++rowsAdded_;
-        if (++groupRows_ == firstBin || rowsAdded_ == height_)
+        if (++groupRows_ == bin || rowsAdded_ == height_)
             flushGroup();
     }
     if (rowsAdded_ == height_ && !complete_) {
@@ -78,7 +89,7 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
 void FramePyramid::flushGroup()
 {
     Level& first = levels_[0];
-    const long long row = (rowsAdded_ - 1) / firstBin;
+    const long long row = (rowsAdded_ - 1) / first.bin;
     double* into = first.sums.data() + row * first.columns;
     for (long long j = 0; j < first.columns; ++j)
         into[j] = double(wholeSums_[std::size_t(j)]) + sums_[std::size_t(j)];

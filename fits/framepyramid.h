@@ -5,7 +5,7 @@
 // (the first starts at FITS pixel 1), and those at the top and right edges hold what is
 // left. A block's mean is its pixels' sum over their count, blank pixels left out, as the
 // grid's binning takes a mean: for whole values, the same number bit for bit.
-// Bins 1 and 2 are the frame itself; a level of bin 4 and up costs at most a sixth of a
+// Bins 1 and 2 are the frame itself; levels of bin 4 and up cost at most a sixth of a
 // double per pixel, a third of a 16-bit frame held in memory.
 
 #include <cstddef>
@@ -20,7 +20,9 @@ public:
 
     // `blanks`: whether any pixel may be blank (NaN); counts are kept per block then.
     // `offset`: added to every pixel given as a stored 16-bit value (its BZERO).
-    FramePyramid(long long width, long long height, bool blanks, double offset = 0);
+    // `bottomBin`: the first level's bin, a power of two from 4 to 64: a frame too large to
+    // hold starts coarser, so its pyramid stays small.
+    FramePyramid(long long width, long long height, bool blanks, double offset = 0, long long bottomBin = firstBin);
 
     // The next `rows` rows of the frame, bottom row first, `width` values each. Once the
     // last row is in, the upper levels are built and complete() holds.
@@ -67,7 +69,7 @@ private:
     long long rowsAdded_ = 0;
     bool complete_ = false;
     // The first level's row being summed: whole sums of stored values stay exact in integers.
-    std::vector<std::int32_t> wholeSums_;  // at most 16 values of 16 bits a block
+    std::vector<std::int32_t> wholeSums_;  // at most 64 x 64 values of 16 bits a block
     std::vector<double> sums_;
     std::vector<std::uint32_t> counts_;
     long long groupRows_ = 0;

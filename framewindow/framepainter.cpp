@@ -92,7 +92,7 @@ void FramePainter::paint(const FrameViewport& viewport, double ratio, std::uint3
 
 int FramePainter::levelFor(double perDevicePixel) const
 {
-    if (!pyramid_ || !pyramid_->complete() || perDevicePixel < double(fits::FramePyramid::firstBin))
+    if (!pyramid_ || !pyramid_->complete() || perDevicePixel < double(pyramid_->bin(0)))
         return -1;
     int level = 0;
     while (level + 1 < pyramid_->levelCount() && double(pyramid_->bin(level + 1)) <= perDevicePixel)

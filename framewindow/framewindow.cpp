@@ -1,6 +1,5 @@
 #include "framewindow/framewindow.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,28 +13,10 @@ namespace crescent {
 
 namespace {
 
-constexpr int notchAngle = 120;         // eighths of a degree
-constexpr double zoomStep = 1.25;       // a notch or a key
-constexpr double panStep = 0.125;       // of the view, an arrow key
-constexpr double dragThreshold = 3;     // screen pixels a click may move
+constexpr int notchAngle = 120;      // eighths of a degree
+constexpr double zoomStep = 1.25;    // a notch
+constexpr double dragThreshold = 3;  // screen pixels a click may move
 const QSize startSize(640, 480);
-
-struct WindowKey {
-    QKeyCombination key;
-    const char* words;
-    void (*run)(FrameWindow&);
-};
-
-const WindowKey windowKeys[] = {
-    {Qt::Key_Plus, "Zoom in", [](FrameWindow& w) { w.zoomBy(zoomStep); }},
-    {Qt::Key_Equal, "Zoom in", [](FrameWindow& w) { w.zoomBy(zoomStep); }},
-    {Qt::Key_Minus, "Zoom out", [](FrameWindow& w) { w.zoomBy(1 / zoomStep); }},
-    {Qt::Key_0, "Fit the whole frame", [](FrameWindow& w) { w.fit(); }},
-    {Qt::Key_Left, "Pan left", [](FrameWindow& w) { w.panBy(w.viewport().viewWidth() * panStep, 0); }},
-    {Qt::Key_Right, "Pan right", [](FrameWindow& w) { w.panBy(-w.viewport().viewWidth() * panStep, 0); }},
-    {Qt::Key_Up, "Pan up", [](FrameWindow& w) { w.panBy(0, w.viewport().viewHeight() * panStep); }},
-    {Qt::Key_Down, "Pan down", [](FrameWindow& w) { w.panBy(0, -w.viewport().viewHeight() * panStep); }},
-};
 
 }  // namespace
 
@@ -104,25 +85,13 @@ FrameWindow::FrameWindow() : canvas_(new FrameCanvas(*this)), reading_(new QLabe
     layout->addWidget(canvas_, 1);
     layout->addWidget(reading_);
     resize(startSize);
-    addKeys();
 }
 
 FrameWindow::~FrameWindow() = default;
 
-void FrameWindow::addKeys()
-{
-    for (const WindowKey& key : windowKeys) {
-        auto* action = new QAction(QString::fromUtf8(key.words), this);
-        action->setShortcut(QKeySequence(key.key));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, run = key.run] { run(*this); });
-        addAction(action);
-    }
-}
-
 void FrameWindow::showFrame(const QString& fileName, long long width, long long height)
 {
-    setWindowTitle(QStringLiteral("Crescent Frame - ") + fileName);
+    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Crescent Frame") : QStringLiteral("Crescent Frame - ") + fileName);
     viewport_ = FrameViewport(width, height, canvas_->width(), canvas_->height());
     emit viewChanged();
     refresh();

@@ -1,8 +1,8 @@
 #pragma once
 // The frame window: the whole frame beside the grid's detail, fitted and aspect kept, with
 // the grid's window as a rectangle on it. A click centres the grid's window there and a
-// drag of the rectangle moves it; the wheel and + / - / 0 zoom it, a drag elsewhere and
-// the arrow keys pan it; the line at its foot reads the pixel under the pointer.
+// drag of the rectangle moves it; the wheel zooms it and a drag elsewhere pans it (its keys
+// are rows of the window's key commands); the line at its foot reads the pixel under the pointer.
 
 #include "framewindow/framepainter.h"
 #include "framewindow/frameviewport.h"
@@ -63,7 +63,6 @@ private:
     void releaseAt(double x, double y);
     void wheelAt(int angle, double x, double y);
     bool onRectangle(double x, double y) const;
-    void addKeys();
 
     FramePainter painter_;
     FrameViewport viewport_;

@@ -49,7 +49,7 @@ void compareEveryLevel(const FramePyramid& pyramid, const std::vector<double>& p
     QVERIFY(pyramid.levelCount() >= 1);
     for (int level = 0; level < pyramid.levelCount(); ++level) {
         const long long bin = pyramid.bin(level);
-        QCOMPARE(bin, FramePyramid::firstBin << level);
+        QCOMPARE(bin, pyramid.bin(0) << level);
         QCOMPARE(pyramid.columns(level), (pyramid.width() + bin - 1) / bin);
         QCOMPARE(pyramid.rows(level), (pyramid.height() + bin - 1) / bin);
         for (long long row = 0; row < pyramid.rows(level); ++row)
@@ -75,6 +75,8 @@ private slots:
     void meansOfEveryLevel();
     void storedValuesWithTheirOffset();
     void rowsArriveInAnyChunks();
+    void aCoarserFirstLevel_data();
+    void aCoarserFirstLevel();
     void memoryIsAThirdOfAHeld16BitFrame();
 };
 
@@ -133,6 +135,27 @@ void tst_FramePyramid::rowsArriveInAnyChunks()
         pyramid.addRows(pixels.data() + first * width, std::min(3LL, height - first));
         QCOMPARE(pyramid.rowsAdded(), std::min(first + 3, height));
     }
+    compareEveryLevel(pyramid, pixels);
+}
+
+void tst_FramePyramid::aCoarserFirstLevel_data()
+{
+    QTest::addColumn<long long>("bottomBin");
+    QTest::addColumn<long long>("blankEvery");
+    QTest::newRow("bin 8") << 8LL << 0LL;
+    QTest::newRow("bin 16, blank pixels") << 16LL << 5LL;
+}
+
+void tst_FramePyramid::aCoarserFirstLevel()
+{
+    // A frame too large to hold starts its pyramid coarser.
+    QFETCH(long long, bottomBin);
+    QFETCH(long long, blankEvery);
+    constexpr long long width = 70, height = 41;
+    const std::vector<double> pixels = namedPixels(width, height, blankEvery);
+    FramePyramid pyramid(width, height, blankEvery > 0, 0, bottomBin);
+    pyramid.addRows(pixels.data(), height);
+    QCOMPARE(pyramid.bin(0), bottomBin);
     compareEveryLevel(pyramid, pixels);
 }
 

@@ -4,6 +4,7 @@
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
+#include "framewindow/framewindowhandlers.h"
 #include "image/framehandlers.h"
 #include "save/picturesavehandlers.h"
 #include "print/printhandlers.h"
@@ -98,8 +99,12 @@ MainWindow::MainWindow()
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
         state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
+    frameWindow_ = std::make_unique<FrameWindowHandlers>(*frames_, state_.colortab, state_.range, state_.imgdata);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
+    connect(files_.get(), &FileHandlers::loaded, frameWindow_.get(), &FrameWindowHandlers::onLoaded);
+    connect(frames_.get(), &FrameHandlers::refilled, frameWindow_.get(), &FrameWindowHandlers::onRefilled);
+    connect(display_.get(), &DisplayHandlers::passFinished, frameWindow_.get(), &FrameWindowHandlers::onPassFinished);
     connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);
     connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
     // A FITS frame opens with its values' own range rather than the full 0..65535.

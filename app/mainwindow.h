@@ -21,6 +21,7 @@ namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
 class FrameHandlers;
+class FrameWindowHandlers;
 class PictureSaveHandlers;
 class PrintHandlers;
 class RangeHandlers;
@@ -45,6 +46,7 @@ public:
 
     crescent::FileHandlers& files() { return *files_; }
     crescent::FrameHandlers& frames() { return *frames_; }
+    crescent::FrameWindowHandlers& frameWindow() { return *frameWindow_; }
     crescent::DisplayHandlers& display() { return *display_; }
     crescent::SchemeHandlers& schemes() { return *schemes_; }
     crescent::FilterHandlers& filters() { return *filters_; }
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
     std::unique_ptr<crescent::FrameHandlers> frames_;
+    std::unique_ptr<crescent::FrameWindowHandlers> frameWindow_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
     std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;

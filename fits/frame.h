@@ -53,6 +53,20 @@ public:
     bool held() const { return shorts_ || floats_ || doubles_; }
     // A frame not held of 8- or 16-bit counts has its type's span, not its pixels'.
     const ValueSpan& values() const { return values_; }
+
+    // A held frame's pixels as they are kept, bottom row first: one of the three, or none for
+    // a frame not held, which `cells` reads from its file instead.
+    struct HeldPixels {
+        const std::int16_t* shorts = nullptr;  // stored values, each less `offset` (BZERO)
+        const float* floats = nullptr;
+        const double* doubles = nullptr;
+        double offset = 0;
+        bool blanks = true;  // whether any pixel may be blank
+    };
+    HeldPixels heldPixels() const
+    {
+        return {shorts_.get(), floats_.get(), doubles_.get(), offset_, anyBlank_ || !held()};
+    }
     const std::string& headerCards() const { return headerCards_; }
 
     // The window's cells as readWindow gives them: bottom row first, each the mean of its

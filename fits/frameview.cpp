@@ -3,6 +3,7 @@
 #include "core/imagegrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace crescent::fits {
 namespace {
@@ -58,6 +59,15 @@ bool FrameView::centre()
 bool FrameView::binOut() { return window_.bin < mostBin_ && placeAround(window_.bin * 2); }
 
 bool FrameView::binIn() { return window_.bin > 1 && placeAround(window_.bin / 2); }
+
+bool FrameView::centreOn(double x, double y)
+{
+    const Window before = window_;
+    centreX2_ = std::llround(2 * std::clamp(x, 0.0, double(width_) + 1));
+    centreY2_ = std::llround(2 * std::clamp(y, 0.0, double(height_) + 1));
+    placeAround(window_.bin);
+    return window_.left != before.left || window_.bottom != before.bottom;
+}
 
 bool FrameView::placeAround(long long bin)
 {

@@ -35,6 +35,8 @@ public:
     bool centre();
     bool binOut();  // doubles the binning, up to mostBin()
     bool binIn();   // halves it, down to 1
+    // Puts the window's centre as near the FITS point (x, y) as the frame's edges let it.
+    bool centreOn(double x, double y);
 
     // The frame point under grid cell (x, y) (top row 0), or nothing outside the window.
     std::optional<FramePoint> pointAt(int x, int y) const;

@@ -224,6 +224,18 @@ void FrameHandlers::binIn()
     step([](fits::FrameView& view) { return view.binIn(); });
 }
 
+void FrameHandlers::centreOn(double x, double y)
+{
+    step([=](fits::FrameView& view) { return view.centreOn(x, y); });
+}
+
+QString FrameHandlers::pointText(double x, double y, double value) const
+{
+    if (!frame_)
+        return {};
+    return QString::fromStdString(fits::pointerText(fits::FramePoint{x, y, 0, 0}, value, *sky_, precision_));
+}
+
 void FrameHandlers::onPicture1MouseMove(double x, double y)
 {
     pointer_ = std::pair{x, y};

@@ -52,6 +52,8 @@ public:
     void forget();
 
     bool hasFrame() const { return frame_ != nullptr; }
+    // The frame shown, shared with work off the window's thread; none for a text image.
+    std::shared_ptr<const fits::Frame> frame() const { return frame_; }
     const fits::FrameView& view() const { return *view_; }
     // A frame is being opened or a step read off the window's thread.
     bool reading() const { return job_.busy(); }
@@ -64,6 +66,10 @@ public:
     void centre();
     void binOut();
     void binIn();
+    // Centres the grid's window on the FITS point (x, y), as near as the frame's edges let it.
+    void centreOn(double x, double y);
+    // The caption's words for the FITS point (x, y) of the frame shown, holding `value`.
+    QString pointText(double x, double y, double value) const;
 
     void onPicture1MouseMove(double x, double y);
     void onPicture1Leave();

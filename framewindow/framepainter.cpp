@@ -1,0 +1,257 @@
+#include "framewindow/framepainter.h"
+
+#include "fits/framepyramid.h"
+#include "fits/gridvalues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace crescent {
+namespace {
+
+constexpr std::size_t storedValueCount = 65536;
+
+std::uint32_t argbOf(Colour colour)
+{
+    return 0xff000000u | std::uint32_t(redOf(colour)) << 16 | std::uint32_t(greenOf(colour)) << 8
+        | std::uint32_t(blueOf(colour));
+}
+
+// The frame pixel (0-based) under a device pixel's centre along one axis, -1 off the frame.
+std::vector<long long> pixelsAlong(int count, long long frameSize, double ratio,
+                                   double (*frameAt)(const FrameViewport&, double), const FrameViewport& viewport)
+{
+    std::vector<long long> pixels(std::size_t(std::max(count, 0)));
+    for (int d = 0; d < count; ++d) {
+        const double at = frameAt(viewport, (d + 0.5) / ratio);
+        pixels[std::size_t(d)] = at >= 0 && at < double(frameSize) ? static_cast<long long>(at) : -1;
+    }
+    return pixels;
+}
+
+}  // namespace
+
+void FramePainter::setColours(const ColourTable& colortab, const DisplayRange& range, const fits::ValueSpan& values)
+{
+    colortab_ = colortab;
+    range_ = range;
+    values_ = values;
+    for (std::vector<std::uint32_t>& level : blockColours_)
+        std::fill(level.begin(), level.end(), 0u);
+    std::fill(storedColours_.begin(), storedColours_.end(), 0u);
+    std::fill(wholeColours_.begin(), wholeColours_.end(), 0u);
+}
+
+void FramePainter::setPyramid(const fits::FramePyramid* pyramid)
+{
+    pyramid_ = pyramid;
+    blockColours_.assign(pyramid && pyramid->complete() ? std::size_t(pyramid->levelCount()) : 0, {});
+}
+
+void FramePainter::setPixels(const FramePixels& pixels) { pixels_ = pixels; }
+
+std::uint32_t FramePainter::colourOf(double value) const
+{
+    const double shown = fits::gridValue(value, values_);
+    return argbOf(colortab_[std::size_t(valueToLevel(shown, range_.darkval, range_.brightval, range_.boosts).level)]);
+}
+
+std::uint32_t FramePainter::wholeValueColour(double value)
+{
+    // The grid's values are mostly whole counts: their colours are remembered.
+    const double shown = fits::gridValue(value, values_);
+    if (shown >= 0 && shown < double(storedValueCount) && shown == std::floor(shown)) {
+        if (wholeColours_.empty())
+            wholeColours_.assign(storedValueCount, 0u);
+        std::uint32_t& known = wholeColours_[std::size_t(shown)];
+        if (known == 0)
+            known = colourOf(value);
+        return known;
+    }
+    return colourOf(value);
+}
+
+void FramePainter::paint(const FrameViewport& viewport, double ratio, std::uint32_t* out, int width, int height,
+                         int stride)
+{
+    const double perDevicePixel = 1.0 / (viewport.scale() * ratio);
+    const std::vector<long long> columns = pixelsAlong(
+        width, viewport.frameWidth(), ratio, [](const FrameViewport& v, double x) { return v.frameAt(x, 0).x; },
+        viewport);
+    const std::vector<long long> rows = pixelsAlong(
+        height, viewport.frameHeight(), ratio, [](const FrameViewport& v, double y) { return v.frameAt(0, y).y; },
+        viewport);
+    if (const int level = levelFor(perDevicePixel); level >= 0) {
+        if (blockColours_.empty())
+            setPyramid(pyramid_);
+        paintBlocks(level, columns, rows, out, stride);
+    } else {
+        paintPixels(perDevicePixel >= 2 ? 2 : 1, columns, rows, out, stride);
+    }
+}
+
+int FramePainter::levelFor(double perDevicePixel) const
+{
+    if (!pyramid_ || !pyramid_->complete() || perDevicePixel < double(pyramid_->bin(0)))
+        return -1;
+    int level = 0;
+    while (level + 1 < pyramid_->levelCount() && double(pyramid_->bin(level + 1)) <= perDevicePixel)
+        ++level;
+    return level;
+}
+
+std::optional<FrameReading> FramePainter::readingAt(const FrameViewport& viewport, double ratio, double screenX,
+                                                    double screenY) const
+{
+    const FramePosition at = viewport.frameAt(screenX, screenY);
+    if (at.x < 0 || at.y < 0 || at.x >= double(viewport.frameWidth()) || at.y >= double(viewport.frameHeight()))
+        return std::nullopt;
+    const auto x = static_cast<long long>(at.x), y = static_cast<long long>(at.y);
+    const double perDevicePixel = 1.0 / (viewport.scale() * ratio);
+    const int level = levelFor(perDevicePixel);
+    if (level < 0 && perDevicePixel < 2 && pixels_.contains(x, y))
+        return FrameReading{double(x + 1), double(y + 1), pixelValue(x, y)};
+    if (level < 0 && !pixels_.contains(x, y))
+        return std::nullopt;
+    const long long bin = level >= 0 ? pyramid_->bin(level) : 2;
+    const long long column = x / bin, row = y / bin;
+    const double half = double(bin - 1) / 2;
+    double value = NAN;
+    if (level >= 0) {
+        value = pyramid_->mean(level, column, row);
+    } else {
+        double sum = 0, count = 0;
+        for (long long py = row * 2; py < row * 2 + 2; ++py)
+            for (long long px = column * 2; px < column * 2 + 2; ++px)
+                if (pixels_.contains(px, py) && pixelValue(px, py) == pixelValue(px, py)) {
+                    sum += pixelValue(px, py);
+                    ++count;
+                }
+        value = count == 0 ? NAN : sum / count;
+    }
+    return FrameReading{double(column * bin + 1) + half, double(row * bin + 1) + half, value};
+}
+
+void FramePainter::paintBlocks(int level, const std::vector<long long>& columns, const std::vector<long long>& rows,
+                               std::uint32_t* out, int stride)
+{
+    const long long bin = pyramid_->bin(level);
+    const long long blockColumns = pyramid_->columns(level);
+    std::vector<std::uint32_t>& known = blockColours_[std::size_t(level)];
+    if (known.empty())
+        known.assign(std::size_t(blockColumns * pyramid_->rows(level)), 0u);
+    std::vector<long long> blockOf(columns.size());
+    for (std::size_t d = 0; d < columns.size(); ++d)
+        blockOf[d] = columns[d] < 0 ? -1 : columns[d] / bin;
+    for (std::size_t dy = 0; dy < rows.size(); ++dy, out += stride) {
+        if (rows[dy] < 0) {
+            std::fill_n(out, columns.size(), background);
+            continue;
+        }
+        const long long blockRow = rows[dy] / bin;
+        std::uint32_t* colours = known.data() + blockRow * blockColumns;
+        for (std::size_t dx = 0; dx < columns.size(); ++dx) {
+            const long long block = blockOf[dx];
+            if (block < 0) {
+                out[dx] = background;
+                continue;
+            }
+            std::uint32_t colour = colours[block];
+            if (colour == 0) [[unlikely]] {
+                const double mean = pyramid_->mean(level, block, blockRow);
+                colour = colours[block] = std::isnan(mean) ? colourOf(mean) : wholeValueColour(mean);
+            }
+            out[dx] = colour;
+        }
+    }
+}
+
+void FramePainter::paintPixels(long long bin, const std::vector<long long>& columns,
+                               const std::vector<long long>& rows, std::uint32_t* out, int stride)
+{
+    for (std::size_t dy = 0; dy < rows.size(); ++dy, out += stride) {
+        const long long y = rows[dy];
+        if (y < 0) {
+            std::fill_n(out, columns.size(), background);
+            continue;
+        }
+        if (bin == 1 && pixels_.shorts && y >= pixels_.bottom && y < pixels_.bottom + pixels_.rows) {
+            // A held 16-bit frame: one look-up per stored value, the common case.
+            if (storedColours_.empty())
+                storedColours_.assign(storedValueCount, 0u);
+            const std::int16_t* row = pixels_.shorts + (y - pixels_.bottom) * pixels_.columns - pixels_.left;
+            for (std::size_t dx = 0; dx < columns.size(); ++dx) {
+                const long long x = columns[dx];
+                if (x < pixels_.left || x >= pixels_.left + pixels_.columns) {
+                    out[dx] = x < 0 ? background : pixelColour(x, y);
+                    continue;
+                }
+                const auto stored = static_cast<std::uint16_t>(row[x]);
+                std::uint32_t colour = storedColours_[stored];
+                if (colour == 0) [[unlikely]]
+                    colour = storedColours_[stored] = wholeValueColour(double(row[x]) + pixels_.offset);
+                out[dx] = colour;
+            }
+            continue;
+        }
+        for (std::size_t dx = 0; dx < columns.size(); ++dx) {
+            const long long x = columns[dx];
+            out[dx] = x < 0 ? background : bin == 1 ? pixelColour(x, y) : pairColour(x, y);
+        }
+    }
+}
+
+double FramePainter::pixelValue(long long x, long long y) const
+{
+    const long long at = (y - pixels_.bottom) * pixels_.columns + (x - pixels_.left);
+    if (pixels_.shorts)
+        return double(pixels_.shorts[at]) + pixels_.offset;
+    if (pixels_.floats)
+        return double(pixels_.floats[at]);
+    return pixels_.doubles[at];
+}
+
+std::uint32_t FramePainter::pixelColour(long long x, long long y)
+{
+    if (pixels_.contains(x, y))
+        return wholeValueColour(pixelValue(x, y));
+    // Not read yet: the finest blocks stand in.
+    if (pyramid_ && pyramid_->complete()) {
+        if (blockColours_.empty())
+            setPyramid(pyramid_);
+        const long long bin = pyramid_->bin(0);
+        std::vector<std::uint32_t>& known = blockColours_[0];
+        if (known.empty())
+            known.assign(std::size_t(pyramid_->columns(0) * pyramid_->rows(0)), 0u);
+        std::uint32_t& colour = known[std::size_t((y / bin) * pyramid_->columns(0) + x / bin)];
+        if (colour == 0) {
+            const double mean = pyramid_->mean(0, x / bin, y / bin);
+            colour = std::isnan(mean) ? colourOf(mean) : wholeValueColour(mean);
+        }
+        return colour;
+    }
+    return background;
+}
+
+std::uint32_t FramePainter::pairColour(long long x, long long y)
+{
+    // The 2 x 2 block on the frame's own alignment, blank pixels left out, as binning takes it.
+    const long long left = x - x % 2, bottom = y - y % 2;
+    double sum = 0;
+    double count = 0;
+    for (long long row = bottom; row < bottom + 2; ++row)
+        for (long long column = left; column < left + 2; ++column) {
+            if (column >= pixels_.left + pixels_.columns || row >= pixels_.bottom + pixels_.rows)
+                continue;
+            if (!pixels_.contains(column, row))
+                return pixelColour(x, y);
+            const double value = pixelValue(column, row);
+            if (value == value) {
+                sum += value;
+                ++count;
+            }
+        }
+    return count == 0 ? colourOf(NAN) : wholeValueColour(sum / count);
+}
+
+}  // namespace crescent

@@ -1,0 +1,258 @@
+#include "framewindow/framewindowhandlers.h"
+
+#include "fits/frame.h"
+#include "image/framehandlers.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace crescent {
+
+namespace {
+
+// Rows a piece of the pyramid's pass reads at once from a frame not held.
+constexpr long long bandPixels = 1LL << 22;
+// A frame not held shows at most this many pixels a side at full resolution at once.
+constexpr long long mostPartSide = 2048;
+// The first level of a frame not held keeps at most this many blocks.
+constexpr long long mostBottomBlocks = 1LL << 24;
+
+const fits::ValueSpan gridSpan{0, 65535, true};  // a text image's values are shown as they are
+
+long long bottomBinFor(const fits::Frame& frame)
+{
+    long long bin = fits::FramePyramid::firstBin;
+    if (!frame.held())
+        while (bin < 64 && (frame.width() / bin) * (frame.height() / bin) > mostBottomBlocks)
+            bin *= 2;
+    return bin;
+}
+
+// The pyramid of a held frame, from its pixels as they are kept, a band of rows at a time.
+template <typename Value>
+void addHeld(fits::FramePyramid& pyramid, const Value* pixels, long long width, long long height,
+             const JobWatch& watch)
+{
+    const long long band = std::max(1LL, bandPixels / width);
+    for (long long row = 0; row < height && !watch.stopped(); row += band) {
+        pyramid.addRows(pixels + row * width, std::min(band, height - row));
+        watch.report(double(std::min(row + band, height)) / double(height));
+    }
+}
+
+std::shared_ptr<fits::FramePyramid> buildPyramid(const fits::Frame& frame, const JobWatch& watch)
+{
+    const fits::Frame::HeldPixels held = frame.heldPixels();
+    auto pyramid = std::make_shared<fits::FramePyramid>(frame.width(), frame.height(), held.blanks,
+                                                        held.shorts ? held.offset : 0, bottomBinFor(frame));
+    if (held.shorts)
+        addHeld(*pyramid, held.shorts, frame.width(), frame.height(), watch);
+    else if (held.floats)
+        addHeld(*pyramid, held.floats, frame.width(), frame.height(), watch);
+    else if (held.doubles)
+        addHeld(*pyramid, held.doubles, frame.width(), frame.height(), watch);
+    else {
+        // One pass over the file, a band of whole rows at a time.
+        const long long band = std::max(1LL, bandPixels / frame.width());
+        try {
+            for (long long bottom = 1; bottom <= frame.height() && !watch.stopped(); bottom += band) {
+                const long long rows = std::min(band, frame.height() - bottom + 1);
+                const std::vector<double> cells = frame.cells(fits::Window{1, bottom, frame.width(), rows, 1});
+                pyramid->addRows(cells.data(), rows);
+                watch.report(double(bottom - 1 + rows) / double(frame.height()));
+            }
+        } catch (const std::exception&) {
+            return nullptr;  // the file is gone or another by now: the main window says so on its next step
+        }
+    }
+    return pyramid->complete() ? pyramid : nullptr;
+}
+
+}  // namespace
+
+FrameWindowHandlers::FrameWindowHandlers(FrameHandlers& frames, const ColourTable& colortab,
+                                         const DisplayRange& range, const ImageGrid& imgdata)
+    : frames_(frames), colortab_(colortab), range_(range), imgdata_(imgdata), window_(std::make_unique<FrameWindow>())
+{
+    // It never keeps the program running on its own.
+    window_->setAttribute(Qt::WA_QuitOnClose, false);
+    window_->setReadingText([this](const FrameReading& reading) { return readingText(reading); });
+    connect(window_.get(), &FrameWindow::centreRequested, this,
+            [this](double x, double y) { frames_.centreOn(x, y); });
+    connect(window_.get(), &FrameWindow::closedByUser, this, [this] { closedByUser_ = true; });
+    connect(window_.get(), &FrameWindow::viewChanged, this, &FrameWindowHandlers::readShownPart);
+    connect(&pyramidJob_, &LatestJob::progressed, this,
+            [this](int tenths) { window_->setProgress(std::min(tenths * 10, 99)); });
+    window_->showFrame(QString(), gridWidth, gridHeight);
+    showGridImage();
+}
+
+FrameWindowHandlers::~FrameWindowHandlers() = default;
+
+void FrameWindowHandlers::toggle()
+{
+    if (window_->isVisible()) {
+        window_->close();
+        return;
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (pyramidWanted_)
+        startPyramid();
+}
+
+void FrameWindowHandlers::onLoaded(const QString& name)
+{
+    pyramidJob_.cancel();
+    partJob_.cancel();
+    window_->setProgress(std::nullopt);
+    frame_ = frames_.frame();
+    pyramid_.reset();
+    window_->painter().setPyramid(nullptr);
+    const QString fileName = QFileInfo(name).fileName();
+    if (!frame_) {
+        window_->showFrame(fileName, gridWidth, gridHeight);
+        showGridImage();
+        return;
+    }
+    pixels_.clear();
+    const fits::Frame::HeldPixels held = frame_->heldPixels();
+    FramePixels pixels;
+    pixels.shorts = held.shorts;
+    pixels.floats = held.floats;
+    pixels.doubles = held.doubles;
+    pixels.offset = held.offset;
+    if (frame_->held()) {
+        pixels.columns = frame_->width();
+        pixels.rows = frame_->height();
+    }
+    window_->painter().setPixels(pixels);
+    window_->painter().setColours(colortab_, range_, frame_->values());
+    window_->showFrame(fileName, frame_->width(), frame_->height());
+    showGridWindow();
+    pyramidWanted_ = true;
+    if (!window_->isVisible() && !closedByUser_ && (frame_->width() > gridWidth || frame_->height() > gridHeight)) {
+        // Opening by itself, it leaves the keyboard where it was, where the platform would not.
+        QWidget* active = QApplication::activeWindow();
+        window_->show();
+        if (active)
+            active->activateWindow();
+    }
+    if (window_->isVisible())
+        startPyramid();
+}
+
+void FrameWindowHandlers::onRefilled() { showGridWindow(); }
+
+void FrameWindowHandlers::onPassFinished()
+{
+    if (!frame_)
+        showGridImage();
+    window_->painter().setColours(colortab_, range_, frame_ ? frame_->values() : gridSpan);
+    window_->refresh();
+}
+
+void FrameWindowHandlers::showGridImage()
+{
+    // A text image is the grid itself, its top row at the top; its pyramid is quick to make.
+    pixels_.resize(std::size_t(gridWidth) * gridHeight);
+    for (int y = 0; y < gridHeight; ++y)
+        std::copy_n(imgdata_.row(lastRow - y), gridWidth, pixels_.begin() + std::ptrdiff_t(y) * gridWidth);
+    FramePixels pixels;
+    pixels.doubles = pixels_.data();
+    pixels.columns = gridWidth;
+    pixels.rows = gridHeight;
+    auto pyramid = std::make_shared<fits::FramePyramid>(gridWidth, gridHeight, true);
+    pyramid->addRows(pixels_.data(), gridHeight);
+    pyramid_ = std::move(pyramid);
+    pyramidWanted_ = false;
+    window_->painter().setPixels(pixels);
+    window_->painter().setPyramid(pyramid_.get());
+    window_->setGridWindow(1, 1, gridWidth, gridHeight);
+    window_->refresh();
+}
+
+void FrameWindowHandlers::startPyramid()
+{
+    pyramidWanted_ = false;
+    window_->setProgress(0);
+    pyramidJob_.start<std::shared_ptr<fits::FramePyramid>>(
+        [frame = frame_](const JobWatch& watch) { return buildPyramid(*frame, watch); },
+        [this](std::shared_ptr<fits::FramePyramid> pyramid) { showPyramid(std::move(pyramid)); });
+}
+
+void FrameWindowHandlers::showPyramid(std::shared_ptr<fits::FramePyramid> pyramid)
+{
+    window_->setProgress(std::nullopt);
+    if (!pyramid)
+        return;
+    pyramid_ = std::move(pyramid);
+    window_->painter().setPyramid(pyramid_.get());
+    window_->refresh();
+    readShownPart();
+}
+
+void FrameWindowHandlers::readShownPart()
+{
+    // A frame not held shows its own pixels only where the view comes close: that part is read.
+    if (!frame_ || frame_->held() || !window_->isVisible())
+        return;
+    const FrameViewport& view = window_->viewport();
+    const double ratio = window_->devicePixelRatioF();
+    if (1 / (view.scale() * ratio) >= 2)
+        return;
+    const FramePosition topLeft = view.frameAt(0, 0);
+    const FramePosition bottomRight = view.frameAt(view.viewWidth(), view.viewHeight());
+    const long long left = std::clamp(static_cast<long long>(std::floor(topLeft.x)) - 1, 0LL, frame_->width() - 1);
+    const long long bottom = std::clamp(static_cast<long long>(std::floor(bottomRight.y)) - 1, 0LL, frame_->height() - 1);
+    const long long columns = std::min({static_cast<long long>(std::ceil(bottomRight.x)) + 1 - left, mostPartSide,
+                                        frame_->width() - left});
+    const long long rows = std::min({static_cast<long long>(std::ceil(topLeft.y)) + 1 - bottom, mostPartSide,
+                                     frame_->height() - bottom});
+    partJob_.start<std::vector<double>>(
+        [frame = frame_, left, bottom, columns, rows](const JobWatch&) {
+            try {
+                return frame->cells(fits::Window{left + 1, bottom + 1, columns, rows, 1});
+            } catch (const std::exception&) {
+                return std::vector<double>();
+            }
+        },
+        [this, left, bottom, columns, rows](std::vector<double> cells) {
+            if (cells.empty())
+                return;
+            pixels_ = std::move(cells);
+            FramePixels pixels;
+            pixels.doubles = pixels_.data();
+            pixels.left = left;
+            pixels.bottom = bottom;
+            pixels.columns = columns;
+            pixels.rows = rows;
+            window_->painter().setPixels(pixels);
+            window_->refresh();
+        });
+}
+
+void FrameWindowHandlers::showGridWindow()
+{
+    if (!frame_)
+        return;
+    const fits::Window& window = frames_.view().window();
+    window_->setGridWindow(window.left, window.bottom, window.pixelColumns(), window.pixelRows());
+}
+
+QString FrameWindowHandlers::readingText(const FrameReading& reading) const
+{
+    if (frame_)
+        return frames_.pointText(reading.x, reading.y, reading.value);
+    // A text image by its grid cell, top row 0, as the readout boxes name it.
+    return QStringLiteral("x %1 y %2 value %3")
+        .arg(reading.x - 1)
+        .arg(gridHeight - reading.y)
+        .arg(reading.value);
+}
+
+}  // namespace crescent

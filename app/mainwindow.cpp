@@ -99,7 +99,7 @@ MainWindow::MainWindow()
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
         state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
-    frameWindow_ = std::make_unique<FrameWindowHandlers>(*frames_, state_.colortab, state_.range, state_.imgdata);
+    frameWindow_ = std::make_unique<FrameWindowHandlers>(*this, *frames_, state_.colortab, state_.range, state_.imgdata);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
     connect(files_.get(), &FileHandlers::loaded, frameWindow_.get(), &FrameWindowHandlers::onLoaded);

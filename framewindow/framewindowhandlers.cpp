@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -73,9 +74,10 @@ std::shared_ptr<fits::FramePyramid> buildPyramid(const fits::Frame& frame, const
 
 }  // namespace
 
-FrameWindowHandlers::FrameWindowHandlers(FrameHandlers& frames, const ColourTable& colortab,
+FrameWindowHandlers::FrameWindowHandlers(QWidget& mainWindow, FrameHandlers& frames, const ColourTable& colortab,
                                          const DisplayRange& range, const ImageGrid& imgdata)
-    : frames_(frames), colortab_(colortab), range_(range), imgdata_(imgdata), window_(std::make_unique<FrameWindow>())
+    : mainWindow_(mainWindow)
+    , frames_(frames), colortab_(colortab), range_(range), imgdata_(imgdata), window_(std::make_unique<FrameWindow>())
 {
     // It never keeps the program running on its own.
     window_->setAttribute(Qt::WA_QuitOnClose, false);
@@ -98,7 +100,7 @@ void FrameWindowHandlers::toggle()
         window_->close();
         return;
     }
-    window_->show();
+    showBeside();
     window_->raise();
     window_->activateWindow();
     if (pyramidWanted_)
@@ -138,7 +140,7 @@ void FrameWindowHandlers::onLoaded(const QString& name)
     if (!window_->isVisible() && !closedByUser_ && (frame_->width() > gridWidth || frame_->height() > gridHeight)) {
         // Opening by itself, it leaves the keyboard where it was, where the platform would not.
         QWidget* active = QApplication::activeWindow();
-        window_->show();
+        showBeside();
         if (active)
             active->activateWindow();
     }
@@ -154,6 +156,25 @@ void FrameWindowHandlers::onPassFinished()
         showGridImage();
     window_->painter().setColours(colortab_, range_, frame_ ? frame_->values() : gridSpan);
     window_->refresh();
+}
+
+void FrameWindowHandlers::showBeside()
+{
+    // Right of the main window where the screen has room, else below it, else where it fits.
+    if (!placed_) {
+        placed_ = true;
+        const QRect main = mainWindow_.frameGeometry();
+        const QScreen* screen = mainWindow_.screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(main.topLeft(), QSize(4096, 4096));
+        const QSize size = window_->frameGeometry().size();
+        QPoint at(main.right() + 1, main.top());
+        if (at.x() + size.width() - 1 > room.right())
+            at = QPoint(main.left(), main.bottom() + 1);
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width() + 1)));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
+        window_->move(at);
+    }
+    window_->show();
 }
 
 void FrameWindowHandlers::showGridImage()

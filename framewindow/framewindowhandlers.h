@@ -30,8 +30,9 @@ class Frame;
 class FrameWindowHandlers : public QObject {
     Q_OBJECT
 public:
-    FrameWindowHandlers(FrameHandlers& frames, const ColourTable& colortab, const DisplayRange& range,
-                        const ImageGrid& imgdata);
+    // The window opens beside `mainWindow`, where the screen has room.
+    FrameWindowHandlers(QWidget& mainWindow, FrameHandlers& frames, const ColourTable& colortab,
+                        const DisplayRange& range, const ImageGrid& imgdata);
     ~FrameWindowHandlers() override;
 
     FrameWindow& window() { return *window_; }
@@ -47,6 +48,7 @@ public:
     void onPassFinished();
 
 private:
+    void showBeside();
     void showGridImage();
     void startPyramid();
     void showPyramid(std::shared_ptr<fits::FramePyramid> pyramid);
@@ -54,6 +56,7 @@ private:
     void showGridWindow();
     QString readingText(const FrameReading& reading) const;
 
+    QWidget& mainWindow_;
     FrameHandlers& frames_;
     const ColourTable& colortab_;
     const DisplayRange& range_;
@@ -63,6 +66,7 @@ private:
     std::shared_ptr<fits::FramePyramid> pyramid_;
     std::vector<double> pixels_;  // a text image's grid, or the part of a frame read from its file
     bool closedByUser_ = false;
+    bool placed_ = false;  // put beside the main window once; the user's moves are kept after
     bool pyramidWanted_ = false;  // a new frame whose pyramid is not built yet
     LatestJob pyramidJob_;
     LatestJob partJob_;

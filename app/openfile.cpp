@@ -1,6 +1,7 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
+#include "image/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 
@@ -53,14 +54,24 @@ void MainWindow::openFile(const QString& name)
 {
     showFolderOf(ui, name);
     ui.Text1->setText(name);
+    disconnect(drawWhenLoaded_);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =
         connect(files_.get(), &FileHandlers::loaded, this, [&loaded] { loaded = true; });
     ui.Loadbutton->click();
     disconnect(whenLoaded);
     // A name that cannot be read leaves its reason in the status line and the picture as it was.
-    if (loaded)
+    if (loaded) {
         ui.Display->click();
+    } else if (frames_->reading()) {
+        // A large frame is read off the window's thread: drawn once it is in and its range
+        // set, unless another file was loaded first.
+        drawWhenLoaded_ = connect(files_.get(), &FileHandlers::frameOpened, this, [this, name] {
+            disconnect(drawWhenLoaded_);
+            if (ui.Text1->text() == name)
+                ui.Display->click();
+        });
+    }
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace crescent::fits {
 namespace {
 
@@ -50,7 +54,22 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
         } else if constexpr (std::is_integral_v<Value>) {
             // Stored values sum exactly as integers; four to a block, a loop the compiler vectorises.
             std::int32_t* sum = wholeSums_.data();
-            for (long long j = 0; j < fullBlocks; ++j) {
+            long long j = 0;
+#if defined(__SSE2__)
+            // Four blocks at a time: pairs summed by a multiply-add with ones, then the pairs of
+            // each block, even lanes and odd, added.
+            const __m128i ones = _mm_set1_epi16(1);
+            for (; j + 4 <= fullBlocks; j += 4) {
+                const auto* p = reinterpret_cast<const __m128i*>(pixels + j * firstBin);
+                const __m128 low = _mm_castsi128_ps(_mm_madd_epi16(_mm_loadu_si128(p), ones));
+                const __m128 high = _mm_castsi128_ps(_mm_madd_epi16(_mm_loadu_si128(p + 1), ones));
+                const __m128i blocks = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                                     _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+                auto* into = reinterpret_cast<__m128i*>(sum + j);
+                _mm_storeu_si128(into, _mm_add_epi32(_mm_loadu_si128(into), blocks));
+            }
+#endif
+            for (; j < fullBlocks; ++j) {
                 const Value* p = pixels + j * firstBin;
                 sum[j] += std::int32_t(p[0]) + std::int32_t(p[1]) + std::int32_t(p[2]) + std::int32_t(p[3]);
             }

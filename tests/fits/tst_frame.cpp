@@ -129,6 +129,7 @@ private slots:
     void everyProjectionAtItsReference();
     void referenceSystemNamed_data();
     void referenceSystemNamed();
+    void bytesBeyondAsciiInTheHeader();
     void sexagesimalCarries_data();
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
@@ -573,6 +574,26 @@ void tst_Frame::referenceSystemNamed()
     point.y = 1;
     QCOMPARE(QString::fromStdString(pointerText(point, 1, coordinates)),
              QStringLiteral("x 1 y 1 value 1") + (sky.isEmpty() ? QString() : QStringLiteral(" ") + sky));
+}
+
+void tst_Frame::bytesBeyondAsciiInTheHeader()
+{
+    // A comment with bytes beyond ASCII, as some writers leave: the WCS is still read (wcslib's
+    // header reader indexed its tables with them).
+    std::string cards;
+    for (const std::string& card : {std::string("NAXIS2  =                    4 / length\x80of data axis 2"),
+             std::string("CTYPE1  = 'RA---TAN'           / right ascension \xe9\xff"),
+             std::string("CTYPE2  = 'DEC--TAN'           / \x80\xc3\xa9"), std::string("CRVAL1  =                 10.0"),
+             std::string("CRVAL2  =                 20.0"), std::string("CRPIX1  =                  1.0"),
+             std::string("CRPIX2  =                  1.0"), std::string("CDELT1  =                -0.01"),
+             std::string("CDELT2  =                 0.01")}) {
+        std::string padded = card;
+        padded.resize(80, ' ');
+        cards += padded;
+    }
+    const SkyCoordinates coordinates(cards);
+    QVERIFY(coordinates.celestial());
+    QCOMPARE(QString::fromStdString(coordinates.textAt(1, 1).value_or("")), QStringLiteral("RA 00:40:00.00 Dec +20:00:00.0"));
 }
 
 void tst_Frame::sexagesimalCarries_data()

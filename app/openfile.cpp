@@ -1,6 +1,9 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
+#include "image/filehandlers.h"
+#include "image/framehandlers.h"
+
 #include "ui/filenames.h"
 
 #include <QDragEnterEvent>
@@ -41,6 +44,12 @@ void MainWindow::openFile(const QString& name)
     // A name that cannot be read leaves its reason in the status line and the picture as it was.
     if (loaded)
         ui.Display->click();
+    if (!frames_->reading())
+        return;
+    // A frame read off the window's thread is displayed once it is shown.
+    auto* waiting = new QObject(this);
+    connect(files_.get(), &FileHandlers::loaded, waiting, [this] { ui.Display->click(); });
+    connect(frames_.get(), &FrameHandlers::openEnded, waiting, &QObject::deleteLater);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -114,7 +114,7 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     if (frame->pixelsToRead() <= quickPixels) {
         done(readOpening(std::move(frame), {}));
         return;
@@ -135,6 +135,7 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
             whenFree([this, done, result] {
                 opening_ = false;
                 done(std::move(*result));
+                emit openEnded();
             });
         });
 }
@@ -157,12 +158,18 @@ void FrameHandlers::forget()
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     frame_.reset();
     view_.reset();
     sky_.reset();
     cells_.clear();
     showPointerText();
+}
+
+void FrameHandlers::stopOpening()
+{
+    if (std::exchange(opening_, false))
+        emit openEnded();
 }
 
 void FrameHandlers::startReading()

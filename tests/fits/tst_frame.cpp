@@ -869,14 +869,19 @@ void tst_Frame::unreadableFrames_data()
     QTest::newRow("a header card alone") << header << "not a FITS file";
     QTest::newRow("empty") << QByteArray() << "not a FITS file";
     // Sizes whose product wraps: the data CFITSIO places from them would seem to fit.
-    const auto image = [&](const QByteArray& width, const QByteArray& height) {
+    const auto image = [&](const QByteArray& width, const QByteArray& height, const QByteArray& more = {}) {
         QByteArray cards = header;
         for (const QByteArray& card : {QByteArray("BITPIX  =                    8"),
                  QByteArray("NAXIS   =                    2"), "NAXIS1  = " + width.rightJustified(20, ' '),
-                 "NAXIS2  = " + height.rightJustified(20, ' '), QByteArray("END")})
+                 "NAXIS2  = " + height.rightJustified(20, ' ')})
             cards += card.leftJustified(80, ' ');
-        return cards.leftJustified(2 * 2880, '\0');
+        return (cards + more + QByteArray("END").leftJustified(80, ' ')).leftJustified(2880, ' ').leftJustified(2 * 2880, '\0');
     };
+    // CFITSIO applies the last, a reader of the header may take the first.
+    QTest::newRow("BZERO twice")
+        << image("6", "4", QByteArray("BZERO   =                  0.0").leftJustified(80, ' ')
+                               + QByteArray("BZERO   =                 -20.").leftJustified(80, ' '))
+        << "HDU 0: BZERO appears more than once";
     QTest::newRow("a row of 2^63 - 1 pixels, two rows")
         << image("9223372036854775807", "2") << "HDU 0: its sizes (NAXISn) multiply beyond any count";
     QTest::newRow("a row of 2^63 - 1 pixels")

@@ -136,6 +136,7 @@ private slots:
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
+    void compressedKeywordCfitsioCannotRead();
     void quantizedTilesHeldAsRead_data();
     void quantizedTilesHeldAsRead();
     void fileWithoutItsLastPadding_data();
@@ -739,6 +740,42 @@ void tst_Frame::tilesBeyondTheirPixelType()
     for (int i = 0; i < 1200; ++i)
         QCOMPARE(cells[size_t(i)], double(i * 100));
     QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::compressedKeywordCfitsioCannotRead()
+{
+    // A tile-compressed image's BLANK that is no number: CFITSIO, reading it as one while it
+    // opens the image, overran a buffer of its own.
+    const QString path = dir_.filePath(QStringLiteral("blank.fits"));
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress R]").constData(), &status);
+    long axes[] = {8, 6};
+    fits_create_img(file, LONG_IMG, 2, axes, &status);
+    std::vector<int> stored(48, 7);
+    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
+    fits_close_file(file, &status);
+    QCOMPARE(status, 0);
+    QFile edited(path);
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QByteArray bytes = edited.readAll();
+    qsizetype end = 2880;
+    while (end < bytes.size() && !bytes.mid(end, 80).startsWith("END     "))
+        end += 80;
+    QVERIFY(end + 160 <= 2 * 2880);
+    const QByteArray blank = ("BLANK   =        " + QByteArray(50, '\x14') + "   -1").leftJustified(80, ' ');
+    bytes.replace(end, 160, blank + QByteArray("END").leftJustified(80, ' '));
+    edited.seek(0);
+    edited.write(bytes);
+    edited.close();
+    try {
+        const Frame frame(path.toStdString());
+        QFAIL("read a frame");
+    } catch (const InputError& error) {
+        QVERIFY2(QByteArray(error.what()).startsWith("HDU 1: BLANK = \x14"), error.what());
+        QVERIFY2(QByteArray(error.what()).endsWith(" is not a whole number"), error.what());
+    }
 }
 
 void tst_Frame::quantizedTilesHeldAsRead_data()

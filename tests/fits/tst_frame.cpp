@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -95,6 +96,33 @@ std::vector<FitsKey> tanHeader(double ra0, double dec0, double crpix, double sca
             {"CRVAL1", ra0}, {"CRVAL2", dec0}, {"CRPIX1", crpix}, {"CRPIX2", crpix},
             {"CD1_1", -scale * c}, {"CD1_2", scale * s}, {"CD2_1", scale * s}, {"CD2_2", scale * c},
             {"RADESYS", std::string("ICRS")}};
+}
+
+// A width x height tile-compressed image ("RICE", "PLIO", "HCOMPRESS") of CFITSIO's image
+// type `imageType`, its values given as `valueType` (TINT, TFLOAT).
+template <typename Value>
+bool writeCompressed(const QString& path, const char* compression, int imageType, long width, long height,
+                     int valueType, std::vector<Value> values)
+{
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression + "]").constData(), &status);
+    long axes[] = {width, height};
+    fits_create_img(file, imageType, 2, axes, &status);
+    fits_write_img(file, valueType, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
+// The file's bytes changed in place by `edit`, which says whether it found what it changes.
+bool editBytes(const QString& path, const std::function<bool(QByteArray&)>& edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    return edit(bytes) && file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 std::string headerOf(const QString& path)
@@ -707,28 +735,16 @@ void tst_Frame::tilesBeyondTheirPixelType()
     // values no 16-bit pixel holds, which the frame keeps as they are, as the converter does.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("beyond.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {40, 30};
-    fits_create_img(file, LONG_IMG, 2, axes, &status);
     std::vector<int> stored(1200);
     for (int i = 0; i < 1200; ++i)
         stored[size_t(i)] = i * 100;
-    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
-    QFile edited(path);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray bytes = edited.readAll();
-    const QByteArray card = QByteArray("ZBITPIX =                   32");
-    const qsizetype at = bytes.indexOf(card);
-    QVERIFY(at > 0);
-    bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
-    edited.seek(0);
-    edited.write(bytes);
-    edited.close();
+    QVERIFY(writeCompressed(path, qPrintable(compression), LONG_IMG, 40, 30, TINT, stored));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        const QByteArray card = QByteArray("ZBITPIX =                   32");
+        const qsizetype at = bytes.indexOf(card);
+        bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
+        return at > 0;
+    }));
 
     const Frame frame(path.toStdString());
     QVERIFY(frame.held());
@@ -747,28 +763,15 @@ void tst_Frame::compressedKeywordCfitsioCannotRead()
     // A tile-compressed image's BLANK that is no number: CFITSIO, reading it as one while it
     // opens the image, overran a buffer of its own.
     const QString path = dir_.filePath(QStringLiteral("blank.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress R]").constData(), &status);
-    long axes[] = {8, 6};
-    fits_create_img(file, LONG_IMG, 2, axes, &status);
-    std::vector<int> stored(48, 7);
-    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
-    QFile edited(path);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray bytes = edited.readAll();
-    qsizetype end = 2880;
-    while (end < bytes.size() && !bytes.mid(end, 80).startsWith("END     "))
-        end += 80;
-    QVERIFY(end + 160 <= 2 * 2880);
-    const QByteArray blank = ("BLANK   =        " + QByteArray(50, '\x14') + "   -1").leftJustified(80, ' ');
-    bytes.replace(end, 160, blank + QByteArray("END").leftJustified(80, ' '));
-    edited.seek(0);
-    edited.write(bytes);
-    edited.close();
+    QVERIFY(writeCompressed(path, "R", LONG_IMG, 8, 6, TINT, std::vector<int>(48, 7)));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 2880;
+        while (end < bytes.size() && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        const QByteArray blank = ("BLANK   =        " + QByteArray(50, '\x14') + "   -1").leftJustified(80, ' ');
+        bytes.replace(end, 160, blank + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2 * 2880;
+    }));
     try {
         const Frame frame(path.toStdString());
         QFAIL("read a frame");
@@ -791,18 +794,10 @@ void tst_Frame::quantizedTilesHeldAsRead()
     // numbers: held, they must stay what the converter reads.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("quantized.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {64, 48};
-    fits_create_img(file, FLOAT_IMG, 2, axes, &status);
     std::vector<float> values(64 * 48);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = float(std::sin(double(i)) * 1000 + 3.7);
-    fits_write_img(file, TFLOAT, 1, LONGLONG(values.size()), values.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
+    QVERIFY(writeCompressed(path, qPrintable(compression), FLOAT_IMG, 64, 48, TFLOAT, values));
 
     const Frame held(path.toStdString());
     const Frame reRead(path.toStdString(), 0);

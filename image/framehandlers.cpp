@@ -49,6 +49,15 @@ const KeyStep keySteps[] = {
     {Qt::CTRL | Qt::Key_Equal, [](FrameHandlers& f) { f.binIn(); }},
 };
 
+// A frame's read told to the job it runs in: its progress goes to the job, which can stop it.
+fits::ReadWatch readWatch(const JobWatch& watch)
+{
+    return [&watch](double part) {
+        watch.report(part);
+        return !watch.stopped();
+    };
+}
+
 }  // namespace
 
 FrameHandlers::FrameHandlers(QWidget& window, PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
@@ -125,10 +134,7 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
     auto moved = std::make_shared<std::unique_ptr<fits::Frame>>(std::move(frame));
     job_.start<Opened>(
         [moved](const JobWatch& watch) {
-            return readOpening(std::move(*moved), [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+            return readOpening(std::move(*moved), readWatch(watch));
         },
         [this, done = std::move(done)](Opened opened) {
             auto result = std::make_shared<Opened>(std::move(opened));
@@ -211,10 +217,7 @@ void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
     startReading();
     job_.start<CellsRead>(
         [frame = frame_, window](const JobWatch& watch) {
-            return readCells(*frame, window, [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+            return readCells(*frame, window, readWatch(watch));
         },
         [this, moved](CellsRead read) {
             auto result = std::make_shared<CellsRead>(std::move(read));

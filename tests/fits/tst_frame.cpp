@@ -165,6 +165,7 @@ private slots:
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
     void compressedKeywordCfitsioCannotRead();
+    void scalingReadAsCfitsioReadsIt();
     void quantizedTilesHeldAsRead_data();
     void quantizedTilesHeldAsRead();
     void fileWithoutItsLastPadding_data();
@@ -779,6 +780,29 @@ void tst_Frame::compressedKeywordCfitsioCannotRead()
         QVERIFY2(QByteArray(error.what()).startsWith("HDU 1: BLANK = \x14"), error.what());
         QVERIFY2(QByteArray(error.what()).endsWith(" is not a whole number"), error.what());
     }
+}
+
+void tst_Frame::scalingReadAsCfitsioReadsIt()
+{
+    // A BSCALE card whose "=" stands further along than FITS puts it: CFITSIO scales by it,
+    // and so must the frame held as its stored values.
+    const QString path = dir_.filePath(QStringLiteral("lateequals.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(16, 6, 4, [](long x, long y) { return double(x + 10 * y); })));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 0;
+        while (end < 2880 && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        bytes.replace(end, 160, QByteArray("BSCALE      =                   16").leftJustified(80, ' ')
+                                    + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2880;
+    }));
+    const Frame held(path.toStdString());
+    const Frame reRead(path.toStdString(), 0);
+    QVERIFY(held.held());
+    const FrameView view(6, 4);
+    QCOMPARE(reRead.cells(view.window()).front(), 16.0 * 11);
+    QCOMPARE(held.cells(view.window()), reRead.cells(view.window()));
+    QCOMPARE(held.values().max, 16.0 * 46);
 }
 
 void tst_Frame::quantizedTilesHeldAsRead_data()

@@ -91,7 +91,6 @@ private:
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
     std::unique_ptr<crescent::FrameHandlers> frames_;
-    QMetaObject::Connection drawWhenLoaded_;  // openFile's display pass for a frame still being read
     std::unique_ptr<crescent::FrameWindowHandlers> frameWindow_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;

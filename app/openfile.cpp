@@ -54,7 +54,6 @@ void MainWindow::openFile(const QString& name)
 {
     showFolderOf(ui, name);
     ui.Text1->setText(name);
-    disconnect(drawWhenLoaded_);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =
         connect(files_.get(), &FileHandlers::loaded, this, [&loaded] { loaded = true; });
@@ -65,12 +64,10 @@ void MainWindow::openFile(const QString& name)
         ui.Display->click();
     } else if (frames_->reading()) {
         // A large frame is read off the window's thread: drawn once it is in and its range
-        // set, unless another file was loaded first.
-        drawWhenLoaded_ = connect(files_.get(), &FileHandlers::frameOpened, this, [this, name] {
-            disconnect(drawWhenLoaded_);
-            if (ui.Text1->text() == name)
-                ui.Display->click();
-        });
+        // set; nothing is drawn when it cannot be read or another load comes first.
+        auto* waiting = new QObject(this);
+        connect(files_.get(), &FileHandlers::frameOpened, waiting, [this] { ui.Display->click(); });
+        connect(frames_.get(), &FrameHandlers::openEnded, waiting, &QObject::deleteLater);
     }
 }
 

@@ -21,18 +21,20 @@ constexpr double largestCount = 65535;
 constexpr long long stripValues = 1LL << 16;
 constexpr int cardLength = 80;
 
-// The number a header card `key` holds, if it is there and reads as one.
+// The number a header card `key` holds, if it is there and reads as one: the card found and
+// read as CFITSIO finds and reads it when it scales the pixels (it takes a value after an
+// "=" further along a card, say).
 std::optional<double> keyValue(const std::string& cards, const char* key)
 {
-    std::string name(key);
-    name.resize(8, ' ');
     for (size_t at = 0; at + cardLength <= cards.size(); at += cardLength) {
-        if (cards.compare(at, 8, name) != 0 || cards.compare(at + 8, 2, "= ") != 0)
-            continue;
-        char card[cardLength + 1] = {};
+        char card[FLEN_CARD + 1] = {};
         cards.copy(card, cardLength, at);
-        char value[cardLength + 1] = {}, comment[cardLength + 1] = {};
+        char name[FLEN_CARD + 1] = {};
+        int length = 0;
         int status = 0;
+        if (fits_get_keyname(card, name, &length, &status) != 0 || std::strcmp(name, key) != 0)
+            continue;
+        char value[FLEN_CARD + 1] = {}, comment[FLEN_CARD + 1] = {};
         if (fits_parse_value(card, value, comment, &status) != 0)
             return std::nullopt;
         for (char& c : value)

@@ -27,6 +27,15 @@ constexpr int notchAngle = 120;  // eighths of a degree
 // milliseconds; more is read off it.
 constexpr long long quickPixels = 1LL << 21;
 
+// A frame's read told to the job it runs in: its progress goes to the job, which can stop it.
+fits::ReadWatch readWatch(const JobWatch& watch)
+{
+    return [&watch](double part) {
+        watch.report(part);
+        return !watch.stopped();
+    };
+}
+
 }  // namespace
 
 FrameHandlers::FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
@@ -88,7 +97,7 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     if (frame->pixelsToRead() <= quickPixels) {
         done(readOpening(std::move(frame), {}));
         return;
@@ -99,16 +108,14 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
     auto moved = std::make_shared<std::unique_ptr<fits::Frame>>(std::move(frame));
     job_.start<Opened>(
         [moved](const JobWatch& watch) {
-            return readOpening(std::move(*moved), [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+            return readOpening(std::move(*moved), readWatch(watch));
         },
         [this, done = std::move(done)](Opened opened) {
             auto result = std::make_shared<Opened>(std::move(opened));
             whenFree([this, done, result] {
                 opening_ = false;
                 done(std::move(*result));
+                emit openEnded();
             });
         });
 }
@@ -132,12 +139,18 @@ void FrameHandlers::forget()
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     frame_.reset();
     view_.reset();
     sky_.reset();
     cells_.clear();
     showPointerText();
+}
+
+void FrameHandlers::stopOpening()
+{
+    if (std::exchange(opening_, false))
+        emit openEnded();
 }
 
 void FrameHandlers::startReading()
@@ -179,10 +192,7 @@ void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
     startReading();
     job_.start<CellsRead>(
         [frame = frame_, window](const JobWatch& watch) {
-            return readCells(*frame, window, [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+            return readCells(*frame, window, readWatch(watch));
         },
         [this, moved](CellsRead read) {
             auto result = std::make_shared<CellsRead>(std::move(read));

@@ -79,6 +79,9 @@ signals:
     void refilled();
     // "x 853 y 959 value 1234 RA ...", or empty when the pointer is off the frame's picture.
     void pointerTextChanged(const QString& text);
+    // A frame being read off the window's thread was shown, could not be read, or gave way
+    // to another load.
+    void openEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +98,7 @@ private:
     void showStep(const fits::FrameView& moved, CellsRead read);
     void startReading();
     void whenFree(std::function<void()> apply);
+    void stopOpening();
     void fill();
     void showPointerText();
     void wheel(int notches, Qt::KeyboardModifiers modifiers, bool sideways);

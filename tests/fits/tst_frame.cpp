@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -97,6 +98,33 @@ std::vector<FitsKey> tanHeader(double ra0, double dec0, double crpix, double sca
             {"RADESYS", std::string("ICRS")}};
 }
 
+// A width x height tile-compressed image ("RICE", "PLIO", "HCOMPRESS") of CFITSIO's image
+// type `imageType`, its values given as `valueType` (TINT, TFLOAT).
+template <typename Value>
+bool writeCompressed(const QString& path, const char* compression, int imageType, long width, long height,
+                     int valueType, std::vector<Value> values)
+{
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression + "]").constData(), &status);
+    long axes[] = {width, height};
+    fits_create_img(file, imageType, 2, axes, &status);
+    fits_write_img(file, valueType, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
+// The file's bytes changed in place by `edit`, which says whether it found what it changes.
+bool editBytes(const QString& path, const std::function<bool(QByteArray&)>& edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    return edit(bytes) && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 std::string headerOf(const QString& path)
 {
     return Frame(path.toStdString()).headerCards();
@@ -129,12 +157,15 @@ private slots:
     void everyProjectionAtItsReference();
     void referenceSystemNamed_data();
     void referenceSystemNamed();
+    void bytesBeyondAsciiInTheHeader();
     void sexagesimalCarries_data();
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
+    void compressedKeywordCfitsioCannotRead();
+    void scalingReadAsCfitsioReadsIt();
     void quantizedTilesHeldAsRead_data();
     void quantizedTilesHeldAsRead();
     void fileWithoutItsLastPadding_data();
@@ -575,6 +606,26 @@ void tst_Frame::referenceSystemNamed()
              QStringLiteral("x 1 y 1 value 1") + (sky.isEmpty() ? QString() : QStringLiteral(" ") + sky));
 }
 
+void tst_Frame::bytesBeyondAsciiInTheHeader()
+{
+    // A comment with bytes beyond ASCII, as some writers leave: the WCS is still read (wcslib's
+    // header reader indexed its tables with them).
+    std::string cards;
+    for (const std::string& card : {std::string("NAXIS2  =                    4 / length\x80of data axis 2"),
+             std::string("CTYPE1  = 'RA---TAN'           / right ascension \xe9\xff"),
+             std::string("CTYPE2  = 'DEC--TAN'           / \x80\xc3\xa9"), std::string("CRVAL1  =                 10.0"),
+             std::string("CRVAL2  =                 20.0"), std::string("CRPIX1  =                  1.0"),
+             std::string("CRPIX2  =                  1.0"), std::string("CDELT1  =                -0.01"),
+             std::string("CDELT2  =                 0.01")}) {
+        std::string padded = card;
+        padded.resize(80, ' ');
+        cards += padded;
+    }
+    const SkyCoordinates coordinates(cards);
+    QVERIFY(coordinates.celestial());
+    QCOMPARE(QString::fromStdString(coordinates.textAt(1, 1).value_or("")), QStringLiteral("RA 00:40:00.00 Dec +20:00:00.0"));
+}
+
 void tst_Frame::sexagesimalCarries_data()
 {
     QTest::addColumn<double>("degrees");
@@ -685,28 +736,16 @@ void tst_Frame::tilesBeyondTheirPixelType()
     // values no 16-bit pixel holds, which the frame keeps as they are, as the converter does.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("beyond.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {40, 30};
-    fits_create_img(file, LONG_IMG, 2, axes, &status);
     std::vector<int> stored(1200);
     for (int i = 0; i < 1200; ++i)
         stored[size_t(i)] = i * 100;
-    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
-    QFile edited(path);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray bytes = edited.readAll();
-    const QByteArray card = QByteArray("ZBITPIX =                   32");
-    const qsizetype at = bytes.indexOf(card);
-    QVERIFY(at > 0);
-    bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
-    edited.seek(0);
-    edited.write(bytes);
-    edited.close();
+    QVERIFY(writeCompressed(path, qPrintable(compression), LONG_IMG, 40, 30, TINT, stored));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        const QByteArray card = QByteArray("ZBITPIX =                   32");
+        const qsizetype at = bytes.indexOf(card);
+        bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
+        return at > 0;
+    }));
 
     const Frame frame(path.toStdString());
     QVERIFY(frame.held());
@@ -718,6 +757,52 @@ void tst_Frame::tilesBeyondTheirPixelType()
     for (int i = 0; i < 1200; ++i)
         QCOMPARE(cells[size_t(i)], double(i * 100));
     QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::compressedKeywordCfitsioCannotRead()
+{
+    // A tile-compressed image's BLANK that is no number: CFITSIO, reading it as one while it
+    // opens the image, overran a buffer of its own.
+    const QString path = dir_.filePath(QStringLiteral("blank.fits"));
+    QVERIFY(writeCompressed(path, "R", LONG_IMG, 8, 6, TINT, std::vector<int>(48, 7)));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 2880;
+        while (end < bytes.size() && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        const QByteArray blank = ("BLANK   =        " + QByteArray(50, '\x14') + "   -1").leftJustified(80, ' ');
+        bytes.replace(end, 160, blank + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2 * 2880;
+    }));
+    try {
+        const Frame frame(path.toStdString());
+        QFAIL("read a frame");
+    } catch (const InputError& error) {
+        QVERIFY2(QByteArray(error.what()).startsWith("HDU 1: BLANK = \x14"), error.what());
+        QVERIFY2(QByteArray(error.what()).endsWith(" is not a whole number"), error.what());
+    }
+}
+
+void tst_Frame::scalingReadAsCfitsioReadsIt()
+{
+    // A BSCALE card whose "=" stands further along than FITS puts it: CFITSIO scales by it,
+    // and so must the frame held as its stored values.
+    const QString path = dir_.filePath(QStringLiteral("lateequals.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(16, 6, 4, [](long x, long y) { return double(x + 10 * y); })));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 0;
+        while (end < 2880 && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        bytes.replace(end, 160, QByteArray("BSCALE      =                   16").leftJustified(80, ' ')
+                                    + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2880;
+    }));
+    const Frame held(path.toStdString());
+    const Frame reRead(path.toStdString(), 0);
+    QVERIFY(held.held());
+    const FrameView view(6, 4);
+    QCOMPARE(reRead.cells(view.window()).front(), 16.0 * 11);
+    QCOMPARE(held.cells(view.window()), reRead.cells(view.window()));
+    QCOMPARE(held.values().max, 16.0 * 46);
 }
 
 void tst_Frame::quantizedTilesHeldAsRead_data()
@@ -733,18 +818,10 @@ void tst_Frame::quantizedTilesHeldAsRead()
     // numbers: held, they must stay what the converter reads.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("quantized.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {64, 48};
-    fits_create_img(file, FLOAT_IMG, 2, axes, &status);
     std::vector<float> values(64 * 48);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = float(std::sin(double(i)) * 1000 + 3.7);
-    fits_write_img(file, TFLOAT, 1, LONGLONG(values.size()), values.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
+    QVERIFY(writeCompressed(path, qPrintable(compression), FLOAT_IMG, 64, 48, TFLOAT, values));
 
     const Frame held(path.toStdString());
     const Frame reRead(path.toStdString(), 0);
@@ -848,14 +925,19 @@ void tst_Frame::unreadableFrames_data()
     QTest::newRow("a header card alone") << header << "not a FITS file";
     QTest::newRow("empty") << QByteArray() << "not a FITS file";
     // Sizes whose product wraps: the data CFITSIO places from them would seem to fit.
-    const auto image = [&](const QByteArray& width, const QByteArray& height) {
+    const auto image = [&](const QByteArray& width, const QByteArray& height, const QByteArray& more = {}) {
         QByteArray cards = header;
         for (const QByteArray& card : {QByteArray("BITPIX  =                    8"),
                  QByteArray("NAXIS   =                    2"), "NAXIS1  = " + width.rightJustified(20, ' '),
-                 "NAXIS2  = " + height.rightJustified(20, ' '), QByteArray("END")})
+                 "NAXIS2  = " + height.rightJustified(20, ' ')})
             cards += card.leftJustified(80, ' ');
-        return cards.leftJustified(2 * 2880, '\0');
+        return (cards + more + QByteArray("END").leftJustified(80, ' ')).leftJustified(2880, ' ').leftJustified(2 * 2880, '\0');
     };
+    // CFITSIO applies the last, a reader of the header may take the first.
+    QTest::newRow("BZERO twice")
+        << image("6", "4", QByteArray("BZERO   =                  0.0").leftJustified(80, ' ')
+                               + QByteArray("BZERO   =                 -20.").leftJustified(80, ' '))
+        << "HDU 0: BZERO appears more than once";
     QTest::newRow("a row of 2^63 - 1 pixels, two rows")
         << image("9223372036854775807", "2") << "HDU 0: its sizes (NAXISn) multiply beyond any count";
     QTest::newRow("a row of 2^63 - 1 pixels")

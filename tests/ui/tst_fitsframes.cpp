@@ -136,6 +136,7 @@ private slots:
     void largeBinStepsReadOffTheWindowsThread();
     void frameOfNoCountsOpensOffTheWindowsThread();
     void textImageStopsAFrameOpening();
+    void frameOpenedFromOutsideIsDisplayedWhenRead();
     void newerStepReplacesAnUnfinishedOne();
     void filterPreviewHoldsAStepBeingRead();
     void textImageNeitherPansNorNames();
@@ -467,6 +468,24 @@ void tst_FitsFrames::textImageStopsAFrameOpening()
     QTest::qWait(50);
     QVERIFY(!f.window().frames().hasFrame());
     QCOMPARE(f.state().imgdata.at(2, 0), 3.0);
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
+}
+
+void tst_FitsFrames::frameOpenedFromOutsideIsDisplayedWhenRead()
+{
+    // Named on the command line or dropped: displayed as soon as it is read, and only then.
+    WindowFixture f;
+    f.showAndActivate();
+    const QString path = f.path(QStringLiteral("signed.fits"));
+    QVERIFY(writeLargeFrame(path, 8192, 4097, 0));
+    f.window().openFile(path);
+    QVERIFY(statusShows(f.window(), QStringLiteral("READING FRAME")));
+    QTRY_VERIFY_WITH_TIMEOUT(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")), 60000);
+    QVERIFY(f.window().frames().hasFrame());
+    // A later load is not displayed on its own.
+    f.writeFile(QStringLiteral("m31.dat"), "1\t2\t3\r\n");
+    load(f, f.path(QStringLiteral("m31.dat")));
+    QCoreApplication::processEvents();
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
 }
 

@@ -39,7 +39,7 @@ void FramePainter::setColours(const ColourTable& colortab, const DisplayRange& r
     for (std::vector<std::uint32_t>& level : blockColours_)
         std::fill(level.begin(), level.end(), 0u);
     std::fill(storedColours_.begin(), storedColours_.end(), 0u);
-    std::fill(wholeColours_.begin(), wholeColours_.end(), 0u);
+    levels_.remake(range.darkval, range.brightval, range.boosts);
 }
 
 void FramePainter::setPyramid(const fits::FramePyramid* pyramid)
@@ -50,25 +50,9 @@ void FramePainter::setPyramid(const fits::FramePyramid* pyramid)
 
 void FramePainter::setPixels(const FramePixels& pixels) { pixels_ = pixels; }
 
-std::uint32_t FramePainter::colourOf(double value) const
+std::uint32_t FramePainter::colourOf(double value)
 {
-    const double shown = fits::gridValue(value, values_);
-    return argbOf(colortab_[std::size_t(valueToLevel(shown, range_.darkval, range_.brightval, range_.boosts).level)]);
-}
-
-std::uint32_t FramePainter::wholeValueColour(double value)
-{
-    // The grid's values are mostly whole counts: their colours are remembered.
-    const double shown = fits::gridValue(value, values_);
-    if (shown >= 0 && shown < double(storedValueCount) && shown == std::floor(shown)) {
-        if (wholeColours_.empty())
-            wholeColours_.assign(storedValueCount, 0u);
-        std::uint32_t& known = wholeColours_[std::size_t(shown)];
-        if (known == 0)
-            known = colourOf(value);
-        return known;
-    }
-    return colourOf(value);
+    return argbOf(colortab_[std::size_t(levels_.level(fits::gridValue(value, values_)))]);
 }
 
 void FramePainter::paint(const FrameViewport& viewport, double ratio, std::uint32_t* out, int width, int height,
@@ -159,7 +143,7 @@ void FramePainter::paintBlocks(int level, const std::vector<long long>& columns,
             std::uint32_t colour = colours[block];
             if (colour == 0) [[unlikely]] {
                 const double mean = pyramid_->mean(level, block, blockRow);
-                colour = colours[block] = std::isnan(mean) ? colourOf(mean) : wholeValueColour(mean);
+                colour = colours[block] = colourOf(mean);
             }
             out[dx] = colour;
         }
@@ -189,7 +173,7 @@ void FramePainter::paintPixels(long long bin, const std::vector<long long>& colu
                 const auto stored = static_cast<std::uint16_t>(row[x]);
                 std::uint32_t colour = storedColours_[stored];
                 if (colour == 0) [[unlikely]]
-                    colour = storedColours_[stored] = wholeValueColour(double(row[x]) + pixels_.offset);
+                    colour = storedColours_[stored] = colourOf(double(row[x]) + pixels_.offset);
                 out[dx] = colour;
             }
             continue;
@@ -214,7 +198,7 @@ double FramePainter::pixelValue(long long x, long long y) const
 std::uint32_t FramePainter::pixelColour(long long x, long long y)
 {
     if (pixels_.contains(x, y))
-        return wholeValueColour(pixelValue(x, y));
+        return colourOf(pixelValue(x, y));
     // Not read yet: the finest blocks stand in.
     if (pyramid_ && pyramid_->complete()) {
         if (blockColours_.empty())
@@ -226,7 +210,7 @@ std::uint32_t FramePainter::pixelColour(long long x, long long y)
         std::uint32_t& colour = known[std::size_t((y / bin) * pyramid_->columns(0) + x / bin)];
         if (colour == 0) {
             const double mean = pyramid_->mean(0, x / bin, y / bin);
-            colour = std::isnan(mean) ? colourOf(mean) : wholeValueColour(mean);
+            colour = colourOf(mean);
         }
         return colour;
     }
@@ -251,7 +235,7 @@ std::uint32_t FramePainter::pairColour(long long x, long long y)
                 ++count;
             }
         }
-    return count == 0 ? colourOf(NAN) : wholeValueColour(sum / count);
+    return count == 0 ? colourOf(NAN) : colourOf(sum / count);
 }
 
 }  // namespace crescent

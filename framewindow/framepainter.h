@@ -3,11 +3,12 @@
 // value, through the colour table, range and boosts of the last display pass. Where a screen
 // pixel spans 4 frame pixels or more, the value is a block mean from the frame's pyramid at
 // the largest bin that fits in it; at 2 to 4, the mean of a 2 x 2 block; below, the pixel
-// itself. Colours are remembered per block, per stored value or per whole value until the
-// next pass, so moving the view costs about a table look-up per screen pixel.
+// itself. Colours are remembered per block and per stored value until the next pass, levels as
+// the display pass remembers them, so moving the view costs about a table look-up per screen pixel.
 
 #include "core/colourtable.h"
 #include "core/levelrule.h"
+#include "display/levelcache.h"
 #include "fits/frame.h"
 #include "framewindow/frameviewport.h"
 
@@ -66,7 +67,7 @@ public:
                                           double screenY) const;
 
     // The colour of a frame value, as the main picture shows it.
-    std::uint32_t colourOf(double value) const;
+    std::uint32_t colourOf(double value);
 
 private:
     // The pyramid level a paint at this many frame pixels per device pixel reads; -1: the pixels.
@@ -78,7 +79,6 @@ private:
     std::uint32_t pixelColour(long long x, long long y);
     std::uint32_t pairColour(long long x, long long y);
     double pixelValue(long long x, long long y) const;
-    std::uint32_t wholeValueColour(double value);
 
     ColourTable colortab_{};
     DisplayRange range_;
@@ -88,7 +88,7 @@ private:
     // 0 where not known yet: every colour has its alpha set.
     std::vector<std::vector<std::uint32_t>> blockColours_;
     std::vector<std::uint32_t> storedColours_;
-    std::vector<std::uint32_t> wholeColours_;
+    LevelCache levels_{0, maxval, Boosts{}};  // the display pass's levels, as it caches them
 };
 
 }  // namespace crescent

@@ -1,5 +1,7 @@
 #include "fits/framepyramid.h"
 
+#include "fits/frame.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,6 +15,34 @@ namespace crescent::fits {
 namespace {
 
 long long blocksFor(long long pixels, long long bin) { return (pixels + bin - 1) / bin; }
+
+// Pixels a band of the pass over a frame reads at once.
+constexpr long long bandPixels = 1LL << 22;
+// The first level of a frame not held keeps at most this many blocks.
+constexpr long long mostBottomBlocks = 1LL << 24;
+
+long long bottomBinFor(const Frame& frame)
+{
+    long long bin = FramePyramid::firstBin;
+    if (!frame.held())
+        while (bin < 64 && (frame.width() / bin) * (frame.height() / bin) > mostBottomBlocks)
+            bin *= 2;
+    return bin;
+}
+
+// Calls `add(first, rows)` for bands of whole rows, bottom first, while `watch` lets it.
+template <typename Add>
+bool forEachBand(long long width, long long height, const ReadWatch& watch, Add add)
+{
+    const long long band = std::max(1LL, bandPixels / width);
+    for (long long first = 0; first < height; first += band) {
+        const long long rows = std::min(band, height - first);
+        add(first, rows);
+        if (watch && !watch(double(first + rows) / double(height)))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -42,14 +72,13 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
     const long long bin = levels_[0].bin;
     const long long fullBlocks = width_ / bin;
     for (long long r = 0; r < rows && rowsAdded_ < height_; ++r, pixels += width_) {
-        if (bin != firstBin) {
-            // A coarser first level: each pixel to its block, blank ones left out.
-            for (long long x = 0; x < width_; ++x) {
-                const double value = double(pixels[x]);
-                const bool counts = value == value;
-                sums_[std::size_t(x / bin)] += counts ? value : 0.0;
-                if (blanks_)
-                    counts_[std::size_t(x / bin)] += counts ? 1u : 0u;
+        if (bin != firstBin || blanks_) {
+            // A coarser first level, or blank pixels: each pixel to its block, blank ones left out.
+            if constexpr (std::is_same_v<Value, double>) {
+                addToBlocks(pixels, bin);
+            } else {
+                row_.assign(pixels, pixels + width_);
+                addToBlocks(row_.data(), bin);
             }
         } else if constexpr (std::is_integral_v<Value>) {
             // Stored values sum exactly as integers; four to a block, a loop the compiler vectorises.
@@ -75,7 +104,7 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
             }
             for (long long x = fullBlocks * firstBin; x < width_; ++x)
                 sum[fullBlocks] += pixels[x];
-        } else if (!blanks_) {
+        } else {
             double* sum = sums_.data();
             for (long long j = 0; j < fullBlocks; ++j) {
                 const Value* p = pixels + j * firstBin;
@@ -83,14 +112,6 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
             }
             for (long long x = fullBlocks * firstBin; x < width_; ++x)
                 sum[fullBlocks] += double(pixels[x]);
-        } else {
-            // Blank pixels (NaN) add nothing and do not count.
-            for (long long x = 0; x < width_; ++x) {
-                const double value = double(pixels[x]);
-                const bool counts = value == value;
-                sums_[std::size_t(x / bin)] += counts ? value : 0.0;
-                counts_[std::size_t(x / bin)] += counts ? 1u : 0u;
-            }
         }
         ++rowsAdded_;
         if (++groupRows_ == bin || rowsAdded_ == height_)
@@ -102,6 +123,18 @@ void FramePyramid::addRowsOf(const Value* pixels, long long rows)
         std::vector<std::int32_t>().swap(wholeSums_);
         std::vector<double>().swap(sums_);
         std::vector<std::uint32_t>().swap(counts_);
+        std::vector<double>().swap(row_);
+    }
+}
+
+void FramePyramid::addToBlocks(const double* pixels, long long bin)
+{
+    for (long long x = 0; x < width_; ++x) {
+        const double value = pixels[x];
+        const bool counts = value == value;
+        sums_[std::size_t(x / bin)] += counts ? value : 0.0;
+        if (blanks_)
+            counts_[std::size_t(x / bin)] += counts ? 1u : 0u;
     }
 }
 
@@ -165,6 +198,36 @@ std::size_t FramePyramid::bytes() const
     for (const Level& level : levels_)
         total += level.sums.size() * sizeof(double) + level.counts.size() * sizeof(std::uint32_t);
     return total;
+}
+
+std::unique_ptr<FramePyramid> pyramidOf(const Frame& frame, const ReadWatch& watch)
+{
+    const Frame::HeldPixels held = frame.heldPixels();
+    const long long width = frame.width(), height = frame.height();
+    auto pyramid = std::make_unique<FramePyramid>(width, height, held.blanks, held.shorts ? held.offset : 0,
+                                                  bottomBinFor(frame));
+    const auto addHeld = [&](const auto* pixels) {
+        return forEachBand(width, height, watch,
+                           [&](long long first, long long rows) { pyramid->addRows(pixels + first * width, rows); });
+    };
+    bool whole = false;
+    if (held.shorts) {
+        whole = addHeld(held.shorts);
+    } else if (held.floats) {
+        whole = addHeld(held.floats);
+    } else if (held.doubles) {
+        whole = addHeld(held.doubles);
+    } else {
+        try {
+            whole = forEachBand(width, height, watch, [&](long long first, long long rows) {
+                const std::vector<double> cells = frame.cells(Window{1, first + 1, width, rows, 1});
+                pyramid->addRows(cells.data(), rows);
+            });
+        } catch (const InputError&) {
+            return nullptr;  // gone or another file by now: the main window says so at its next step
+        }
+    }
+    return whole && pyramid->complete() ? std::move(pyramid) : nullptr;
 }
 
 }  // namespace crescent::fits

@@ -8,8 +8,11 @@
 // Bins 1 and 2 are the frame itself; levels of bin 4 and up cost at most a sixth of a
 // double per pixel, a third of a 16-bit frame held in memory.
 
+#include "fits/window.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace crescent::fits {
@@ -57,6 +60,7 @@ private:
 
     template <typename Value>
     void addRowsOf(const Value* pixels, long long rows);
+    void addToBlocks(const double* pixels, long long bin);
     void flushGroup();
     void buildUpperLevels();
     long long pixelsCovered(const Level& level, long long column, long long row) const;
@@ -72,7 +76,16 @@ private:
     std::vector<std::int32_t> wholeSums_;  // at most 64 x 64 values of 16 bits a block
     std::vector<double> sums_;
     std::vector<std::uint32_t> counts_;
+    std::vector<double> row_;  // a row of other values as doubles, where each pixel is looked at
     long long groupRows_ = 0;
 };
+
+class Frame;
+
+// The pyramid of a frame: from its pixels as they are held, or for a frame not held in one pass
+// over its file, a band of rows at a time, starting coarser where the frame is very large.
+// Told to `watch` how far it is; nothing when `watch` says stop, or the file can no longer be
+// read as the frame opened.
+std::unique_ptr<FramePyramid> pyramidOf(const Frame& frame, const ReadWatch& watch = {});
 
 }  // namespace crescent::fits

@@ -70,7 +70,7 @@ void FramePainter::paint(const FrameViewport& viewport, double ratio, std::uint3
             setPyramid(pyramid_);
         paintBlocks(level, columns, rows, out, stride);
     } else {
-        paintPixels(perDevicePixel >= 2 ? 2 : 1, columns, rows, out, stride);
+        paintPixels(perDevicePixel >= 2 ? 2 : 1, columns, rows, out, stride, viewport);
     }
 }
 
@@ -92,28 +92,62 @@ std::optional<FrameReading> FramePainter::readingAt(const FrameViewport& viewpor
         return std::nullopt;
     const auto x = static_cast<long long>(at.x), y = static_cast<long long>(at.y);
     const double perDevicePixel = 1.0 / (viewport.scale() * ratio);
-    const int level = levelFor(perDevicePixel);
+    // What the paint shows there: the pixel, its 2 x 2 block, or a block of the pyramid.
+    const auto reading = [](long long column, long long row, long long bin, double value) {
+        const double half = double(bin - 1) / 2;
+        return FrameReading{double(column * bin + 1) + half, double(row * bin + 1) + half, value};
+    };
+    int level = levelFor(perDevicePixel);
     if (level < 0 && perDevicePixel < 2 && pixels_.contains(x, y))
-        return FrameReading{double(x + 1), double(y + 1), pixelValue(x, y)};
-    if (level < 0 && !pixels_.contains(x, y))
+        return reading(x, y, 1, pixelValue(x, y));
+    if (level < 0 && perDevicePixel >= 2)
+        if (const std::optional<double> mean = pairMean(x, y, viewport.frameWidth(), viewport.frameHeight()))
+            return reading(x / 2, y / 2, 2, *mean);
+    if (level < 0 && pyramid_ && pyramid_->complete())
+        level = 0;  // not read yet: the finest blocks stand in, as they do in the paint
+    if (level < 0)
         return std::nullopt;
-    const long long bin = level >= 0 ? pyramid_->bin(level) : 2;
-    const long long column = x / bin, row = y / bin;
-    const double half = double(bin - 1) / 2;
-    double value = NAN;
-    if (level >= 0) {
-        value = pyramid_->mean(level, column, row);
-    } else {
-        double sum = 0, count = 0;
-        for (long long py = row * 2; py < row * 2 + 2; ++py)
-            for (long long px = column * 2; px < column * 2 + 2; ++px)
-                if (pixels_.contains(px, py) && pixelValue(px, py) == pixelValue(px, py)) {
-                    sum += pixelValue(px, py);
-                    ++count;
-                }
-        value = count == 0 ? NAN : sum / count;
-    }
-    return FrameReading{double(column * bin + 1) + half, double(row * bin + 1) + half, value};
+    const long long bin = pyramid_->bin(level);
+    return reading(x / bin, y / bin, bin, pyramid_->mean(level, x / bin, y / bin));
+}
+
+std::optional<double> FramePainter::pairMean(long long x, long long y, long long frameWidth,
+                                             long long frameHeight) const
+{
+    // The 2 x 2 block on the frame's own alignment, blank pixels left out, as binning takes it;
+    // nothing while a pixel of it is not read.
+    const long long left = x - x % 2, bottom = y - y % 2;
+    double sum = 0;
+    double count = 0;
+    for (long long row = bottom; row < std::min(bottom + 2, frameHeight); ++row)
+        for (long long column = left; column < std::min(left + 2, frameWidth); ++column) {
+            if (!pixels_.contains(column, row))
+                return std::nullopt;
+            const double value = pixelValue(column, row);
+            if (value == value) {
+                sum += value;
+                ++count;
+            }
+        }
+    return count == 0 ? NAN : sum / count;
+}
+
+std::vector<std::uint32_t>& FramePainter::knownColours(int level)
+{
+    if (blockColours_.empty())
+        setPyramid(pyramid_);
+    std::vector<std::uint32_t>& known = blockColours_[std::size_t(level)];
+    if (known.empty())
+        known.assign(std::size_t(pyramid_->columns(level) * pyramid_->rows(level)), 0u);
+    return known;
+}
+
+std::uint32_t FramePainter::blockColour(int level, long long column, long long row)
+{
+    std::uint32_t& colour = knownColours(level)[std::size_t(row * pyramid_->columns(level) + column)];
+    if (colour == 0)
+        colour = colourOf(pyramid_->mean(level, column, row));
+    return colour;
 }
 
 void FramePainter::paintBlocks(int level, const std::vector<long long>& columns, const std::vector<long long>& rows,
@@ -121,9 +155,7 @@ void FramePainter::paintBlocks(int level, const std::vector<long long>& columns,
 {
     const long long bin = pyramid_->bin(level);
     const long long blockColumns = pyramid_->columns(level);
-    std::vector<std::uint32_t>& known = blockColours_[std::size_t(level)];
-    if (known.empty())
-        known.assign(std::size_t(blockColumns * pyramid_->rows(level)), 0u);
+    std::vector<std::uint32_t>& known = knownColours(level);
     std::vector<long long> blockOf(columns.size());
     for (std::size_t d = 0; d < columns.size(); ++d)
         blockOf[d] = columns[d] < 0 ? -1 : columns[d] / bin;
@@ -140,18 +172,15 @@ void FramePainter::paintBlocks(int level, const std::vector<long long>& columns,
                 out[dx] = background;
                 continue;
             }
-            std::uint32_t colour = colours[block];
-            if (colour == 0) [[unlikely]] {
-                const double mean = pyramid_->mean(level, block, blockRow);
-                colour = colours[block] = colourOf(mean);
-            }
-            out[dx] = colour;
+            const std::uint32_t colour = colours[block];
+            out[dx] = colour != 0 ? colour : blockColour(level, block, blockRow);
         }
     }
 }
 
 void FramePainter::paintPixels(long long bin, const std::vector<long long>& columns,
-                               const std::vector<long long>& rows, std::uint32_t* out, int stride)
+                               const std::vector<long long>& rows, std::uint32_t* out, int stride,
+                               const FrameViewport& viewport)
 {
     for (std::size_t dy = 0; dy < rows.size(); ++dy, out += stride) {
         const long long y = rows[dy];
@@ -180,7 +209,12 @@ void FramePainter::paintPixels(long long bin, const std::vector<long long>& colu
         }
         for (std::size_t dx = 0; dx < columns.size(); ++dx) {
             const long long x = columns[dx];
-            out[dx] = x < 0 ? background : bin == 1 ? pixelColour(x, y) : pairColour(x, y);
+            if (x < 0 || bin == 1) {
+                out[dx] = x < 0 ? background : pixelColour(x, y);
+                continue;
+            }
+            const std::optional<double> mean = pairMean(x, y, viewport.frameWidth(), viewport.frameHeight());
+            out[dx] = mean ? colourOf(*mean) : pixelColour(x, y);
         }
     }
 }
@@ -200,42 +234,9 @@ std::uint32_t FramePainter::pixelColour(long long x, long long y)
     if (pixels_.contains(x, y))
         return colourOf(pixelValue(x, y));
     // Not read yet: the finest blocks stand in.
-    if (pyramid_ && pyramid_->complete()) {
-        if (blockColours_.empty())
-            setPyramid(pyramid_);
-        const long long bin = pyramid_->bin(0);
-        std::vector<std::uint32_t>& known = blockColours_[0];
-        if (known.empty())
-            known.assign(std::size_t(pyramid_->columns(0) * pyramid_->rows(0)), 0u);
-        std::uint32_t& colour = known[std::size_t((y / bin) * pyramid_->columns(0) + x / bin)];
-        if (colour == 0) {
-            const double mean = pyramid_->mean(0, x / bin, y / bin);
-            colour = colourOf(mean);
-        }
-        return colour;
-    }
+    if (pyramid_ && pyramid_->complete())
+        return blockColour(0, x / pyramid_->bin(0), y / pyramid_->bin(0));
     return background;
-}
-
-std::uint32_t FramePainter::pairColour(long long x, long long y)
-{
-    // The 2 x 2 block on the frame's own alignment, blank pixels left out, as binning takes it.
-    const long long left = x - x % 2, bottom = y - y % 2;
-    double sum = 0;
-    double count = 0;
-    for (long long row = bottom; row < bottom + 2; ++row)
-        for (long long column = left; column < left + 2; ++column) {
-            if (column >= pixels_.left + pixels_.columns || row >= pixels_.bottom + pixels_.rows)
-                continue;
-            if (!pixels_.contains(column, row))
-                return pixelColour(x, y);
-            const double value = pixelValue(column, row);
-            if (value == value) {
-                sum += value;
-                ++count;
-            }
-        }
-    return count == 0 ? colourOf(NAN) : colourOf(sum / count);
 }
 
 }  // namespace crescent

@@ -75,9 +75,11 @@ private:
     void paintBlocks(int level, const std::vector<long long>& columns, const std::vector<long long>& rows,
                      std::uint32_t* out, int stride);
     void paintPixels(long long bin, const std::vector<long long>& columns, const std::vector<long long>& rows,
-                     std::uint32_t* out, int stride);
+                     std::uint32_t* out, int stride, const FrameViewport& viewport);
     std::uint32_t pixelColour(long long x, long long y);
-    std::uint32_t pairColour(long long x, long long y);
+    std::optional<double> pairMean(long long x, long long y, long long frameWidth, long long frameHeight) const;
+    std::vector<std::uint32_t>& knownColours(int level);
+    std::uint32_t blockColour(int level, long long column, long long row);
     double pixelValue(long long x, long long y) const;
 
     ColourTable colortab_{};

@@ -117,22 +117,27 @@ void FrameWindow::setProgress(std::optional<int> percent)
 void FrameWindow::zoomBy(double factor)
 {
     viewport_.zoomAt(factor, viewport_.viewWidth() / 2, viewport_.viewHeight() / 2);
-    emit viewChanged();
-    refresh();
+    viewMoved();
 }
 
 void FrameWindow::fit()
 {
     viewport_.fit();
-    emit viewChanged();
-    refresh();
+    viewMoved();
 }
 
 void FrameWindow::panBy(double screenDx, double screenDy)
 {
     viewport_.panBy(screenDx, screenDy);
+    viewMoved();
+}
+
+void FrameWindow::viewMoved()
+{
     emit viewChanged();
     refresh();
+    // Another pixel lies under a pointer that stayed put.
+    pointerAt(pointerX_, pointerY_);
 }
 
 void FrameWindow::canvasResized()
@@ -167,6 +172,8 @@ void FrameWindow::paintCanvas(QPainter& painter)
 
 void FrameWindow::pointerAt(double x, double y)
 {
+    pointerX_ = x;
+    pointerY_ = y;
     const std::optional<FrameReading> reading =
         x < 0 ? std::nullopt : painter_.readingAt(viewport_, canvas_->devicePixelRatioF(), x, y);
     reading_->setText(reading && readingText_ ? readingText_(*reading) : QString());
@@ -223,9 +230,9 @@ void FrameWindow::wheelAt(int angle, double x, double y)
     if (notches == 0)
         return;
     viewport_.zoomAt(std::pow(zoomStep, notches), x, y);
-    emit viewChanged();
-    refresh();
-    pointerAt(x, y);
+    pointerX_ = x;
+    pointerY_ = y;
+    viewMoved();
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)

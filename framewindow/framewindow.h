@@ -57,7 +57,8 @@ private:
     friend class FrameCanvas;
     void canvasResized();
     void paintCanvas(QPainter& painter);
-    void pointerAt(double x, double y);
+    void pointerAt(double x, double y);  // x < 0: off the picture
+    void viewMoved();
     void pressAt(double x, double y);
     void dragTo(double x, double y);
     void releaseAt(double x, double y);
@@ -76,6 +77,7 @@ private:
     double pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
     FramePosition rectangleGrip_;  // the pointer's frame point less the rectangle's centre
     bool moved_ = false;
+    double pointerX_ = -1, pointerY_ = -1;  // where the pointer last was over the picture
     int wheelAngle_ = 0;
 };
 

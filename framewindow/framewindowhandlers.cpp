@@ -14,62 +14,17 @@ namespace crescent {
 
 namespace {
 
-// Rows a piece of the pyramid's pass reads at once from a frame not held.
-constexpr long long bandPixels = 1LL << 22;
 // A frame not held shows at most this many pixels a side at full resolution at once.
 constexpr long long mostPartSide = 2048;
-// The first level of a frame not held keeps at most this many blocks.
-constexpr long long mostBottomBlocks = 1LL << 24;
 
 const fits::ValueSpan gridSpan{0, 65535, true};  // a text image's values are shown as they are
 
-long long bottomBinFor(const fits::Frame& frame)
+fits::ReadWatch readWatch(const JobWatch& watch)
 {
-    long long bin = fits::FramePyramid::firstBin;
-    if (!frame.held())
-        while (bin < 64 && (frame.width() / bin) * (frame.height() / bin) > mostBottomBlocks)
-            bin *= 2;
-    return bin;
-}
-
-// The pyramid of a held frame, from its pixels as they are kept, a band of rows at a time.
-template <typename Value>
-void addHeld(fits::FramePyramid& pyramid, const Value* pixels, long long width, long long height,
-             const JobWatch& watch)
-{
-    const long long band = std::max(1LL, bandPixels / width);
-    for (long long row = 0; row < height && !watch.stopped(); row += band) {
-        pyramid.addRows(pixels + row * width, std::min(band, height - row));
-        watch.report(double(std::min(row + band, height)) / double(height));
-    }
-}
-
-std::shared_ptr<fits::FramePyramid> buildPyramid(const fits::Frame& frame, const JobWatch& watch)
-{
-    const fits::Frame::HeldPixels held = frame.heldPixels();
-    auto pyramid = std::make_shared<fits::FramePyramid>(frame.width(), frame.height(), held.blanks,
-                                                        held.shorts ? held.offset : 0, bottomBinFor(frame));
-    if (held.shorts)
-        addHeld(*pyramid, held.shorts, frame.width(), frame.height(), watch);
-    else if (held.floats)
-        addHeld(*pyramid, held.floats, frame.width(), frame.height(), watch);
-    else if (held.doubles)
-        addHeld(*pyramid, held.doubles, frame.width(), frame.height(), watch);
-    else {
-        // One pass over the file, a band of whole rows at a time.
-        const long long band = std::max(1LL, bandPixels / frame.width());
-        try {
-            for (long long bottom = 1; bottom <= frame.height() && !watch.stopped(); bottom += band) {
-                const long long rows = std::min(band, frame.height() - bottom + 1);
-                const std::vector<double> cells = frame.cells(fits::Window{1, bottom, frame.width(), rows, 1});
-                pyramid->addRows(cells.data(), rows);
-                watch.report(double(bottom - 1 + rows) / double(frame.height()));
-            }
-        } catch (const std::exception&) {
-            return nullptr;  // the file is gone or another by now: the main window says so on its next step
-        }
-    }
-    return pyramid->complete() ? pyramid : nullptr;
+    return [&watch](double done) {
+        watch.report(done);
+        return !watch.stopped();
+    };
 }
 
 }  // namespace
@@ -98,6 +53,8 @@ void FrameWindowHandlers::toggle()
 {
     if (window_->isVisible()) {
         window_->close();
+        // Nothing else gives the main window the keyboard back where no window manager runs.
+        mainWindow_.activateWindow();
         return;
     }
     showBeside();
@@ -202,7 +159,9 @@ void FrameWindowHandlers::startPyramid()
     pyramidWanted_ = false;
     window_->setProgress(0);
     pyramidJob_.start<std::shared_ptr<fits::FramePyramid>>(
-        [frame = frame_](const JobWatch& watch) { return buildPyramid(*frame, watch); },
+        [frame = frame_](const JobWatch& watch) {
+            return std::shared_ptr<fits::FramePyramid>(fits::pyramidOf(*frame, readWatch(watch)));
+        },
         [this](std::shared_ptr<fits::FramePyramid> pyramid) { showPyramid(std::move(pyramid)); });
 }
 
@@ -235,9 +194,11 @@ void FrameWindowHandlers::readShownPart()
     const long long rows = std::min({static_cast<long long>(std::ceil(topLeft.y)) + 1 - bottom, mostPartSide,
                                      frame_->height() - bottom});
     partJob_.start<std::vector<double>>(
-        [frame = frame_, left, bottom, columns, rows](const JobWatch&) {
+        [frame = frame_, left, bottom, columns, rows](const JobWatch& watch) {
             try {
-                return frame->cells(fits::Window{left + 1, bottom + 1, columns, rows, 1});
+                // A newer view stops a part not read yet.
+                return frame->cells(fits::Window{left + 1, bottom + 1, columns, rows, 1},
+                                    [&watch](double) { return !watch.stopped(); });
             } catch (const std::exception&) {
                 return std::vector<double>();
             }

@@ -1,8 +1,12 @@
 // The frame window's block means at every level, against the plain mean of each block's
 // pixels, for frames of every shape the levels meet: sizes that do not divide, blank
 // pixels, values of every kind a frame is held in.
+#include "fits/frame.h"
 #include "fits/framepyramid.h"
 
+#include "fitsframes.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -78,6 +82,9 @@ private slots:
     void aCoarserFirstLevel_data();
     void aCoarserFirstLevel();
     void memoryIsAThirdOfAHeld16BitFrame();
+    void aFrameNotHeldGivesTheHeldFramesPyramid_data();
+    void aFrameNotHeldGivesTheHeldFramesPyramid();
+    void aFileChangedSinceGivesNone();
 };
 
 void tst_FramePyramid::meansOfEveryLevel_data()
@@ -168,6 +175,55 @@ void tst_FramePyramid::memoryIsAThirdOfAHeld16BitFrame()
     QVERIFY(pyramid.complete());
     QVERIFY2(pyramid.bytes() * 3 <= stored.size() * sizeof(std::int16_t),
              qPrintable(QString::number(pyramid.bytes())));
+}
+
+void tst_FramePyramid::aFrameNotHeldGivesTheHeldFramesPyramid_data()
+{
+    QTest::addColumn<int>("bitpix");
+    QTest::addColumn<bool>("withBlank");
+    QTest::newRow("16-bit camera frame") << 16 << false;
+    QTest::newRow("16-bit with BLANK") << 16 << true;
+    QTest::newRow("float") << -32 << false;
+}
+
+void tst_FramePyramid::aFrameNotHeldGivesTheHeldFramesPyramid()
+{
+    // Read in one pass over its file, a frame too large to hold has the pyramid of its pixels.
+    QFETCH(int, bitpix);
+    QFETCH(bool, withBlank);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.fits"));
+    FitsFrame frame = frameOf(bitpix, 301, 203, [](long x, long y) { return double((x * 13 + y * 7) % 3000) - 1000; });
+    if (withBlank) {
+        frame.keys = {{"BLANK", -1000LL}};  // the pixels stored as -1000 are blank
+    }
+    QVERIFY(writeFitsFrame(path, frame));
+    const Frame held(path.toStdString());
+    const Frame notHeld(path.toStdString(), 1);
+    QVERIFY(held.held());
+    QVERIFY(!notHeld.held());
+    const std::unique_ptr<FramePyramid> expected = pyramidOf(held);
+    const std::unique_ptr<FramePyramid> got = pyramidOf(notHeld);
+    QVERIFY(expected && got);
+    QCOMPARE(got->levelCount(), expected->levelCount());
+    for (int level = 0; level < got->levelCount(); ++level)
+        for (long long row = 0; row < got->rows(level); ++row)
+            for (long long column = 0; column < got->columns(level); ++column) {
+                const double want = expected->mean(level, column, row), have = got->mean(level, column, row);
+                if (std::isnan(want) ? !std::isnan(have) : have != want)
+                    QFAIL(qPrintable(QStringLiteral("level %1 block %2,%3").arg(level).arg(column).arg(row)));
+            }
+}
+
+void tst_FramePyramid::aFileChangedSinceGivesNone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(16, 100, 80, [](long x, long) { return double(x); })));
+    const Frame notHeld(path.toStdString(), 1);
+    FitsFrame other = frameOf(-32, 100, 80, [](long, long y) { return double(y); });
+    QVERIFY(writeFitsFrame(path, other));
+    QVERIFY(!pyramidOf(notHeld));
 }
 
 QTEST_APPLESS_MAIN(tst_FramePyramid)

@@ -9,6 +9,7 @@
 #include "image/framehandlers.h"
 #include "ui/picturesurface.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,6 +56,7 @@ private slots:
     void aClickCentresTheGridsWindowThere();
     void draggingTheRectangleMovesTheGridsWindow();
     void aBlockOfTheGridsBinHasTheMainPicturesColour();
+    void theFootLineFollowsTheKeys();
 };
 
 void tst_FrameWindow::f6OpensAndClosesIt()
@@ -71,6 +73,10 @@ void tst_FrameWindow::f6OpensAndClosesIt()
     QTRY_COMPARE(QApplication::activeWindow(), &frameWindow(f));
     QTest::keyClick(&frameWindow(f), Qt::Key_F6);
     QVERIFY(!frameWindow(f).isVisible());
+    // The keyboard goes back to the main window, so F6 opens it again.
+    QTRY_COMPARE(QApplication::activeWindow(), &f.window());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QVERIFY(frameWindow(f).isVisible());
 }
 
 void tst_FrameWindow::aLargeFrameOpensItUnlessClosedBefore()
@@ -158,6 +164,29 @@ void tst_FrameWindow::aBlockOfTheGridsBinHasTheMainPicturesColour()
                 QFAIL(qPrintable(QStringLiteral("cell %1,%2: %3, the main picture %4")
                                      .arg(x).arg(y).arg(drawn, 8, 16).arg(main, 8, 16)));
         }
+}
+
+void tst_FrameWindow::theFootLineFollowsTheKeys()
+{
+    QTemporaryDir dir;
+    const QString large = writeFrame(dir, "large.fits", 2000, 1500);
+    WindowFixture f;
+    f.showAndActivate();
+    load(f, large);
+    QTRY_VERIFY(f.window().frameWindow().pyramid());
+    f.window().frameWindow().toggle();
+    f.window().frameWindow().toggle();
+    QTRY_COMPARE(QApplication::activeWindow(), &frameWindow(f));
+    auto* footLine = frameWindow(f).findChild<QLabel*>(QStringLiteral("FrameReading"));
+    QTest::mouseMove(&canvasOf(f), screenPointOf(f, 600, 400));
+    const QString fitted = footLine->text();
+    QVERIFY2(fitted.startsWith(QStringLiteral("x ")), qPrintable(fitted));
+    // Zoomed in about the window's centre, another pixel lies under the pointer that stayed put.
+    for (int step = 0; step < 6; ++step)
+        QTest::keyClick(&canvasOf(f), Qt::Key_Plus);
+    QVERIFY(footLine->text() != fitted);
+    QTest::keyClick(&canvasOf(f), Qt::Key_0);
+    QCOMPARE(footLine->text(), fitted);
 }
 
 QTEST_MAIN(tst_FrameWindow)

@@ -21,8 +21,8 @@ constexpr double largestCount = 65535;
 constexpr long long stripValues = 1LL << 16;
 constexpr int cardLength = 80;
 
-// The number a header card `key` holds, if it is there and reads as one.
-std::optional<double> keyValue(const std::string& cards, const char* key)
+// The value of header card `key` as written, a string in its quotes, if it is there.
+std::optional<std::string> cardValue(const std::string& cards, const char* key)
 {
     std::string name(key);
     name.resize(8, ' ');
@@ -35,14 +35,23 @@ std::optional<double> keyValue(const std::string& cards, const char* key)
         int status = 0;
         if (fits_parse_value(card, value, comment, &status) != 0)
             return std::nullopt;
-        for (char& c : value)
-            if (c == 'D' || c == 'd')
-                c = 'E';
-        char* end = nullptr;
-        const double number = std::strtod(value, &end);
-        return end != value ? std::optional(number) : std::nullopt;
+        return std::string(value);
     }
     return std::nullopt;
+}
+
+// The number a header card `key` holds, if it is there and reads as one.
+std::optional<double> keyValue(const std::string& cards, const char* key)
+{
+    std::optional<std::string> value = cardValue(cards, key);
+    if (!value)
+        return std::nullopt;
+    for (char& c : *value)
+        if (c == 'D' || c == 'd')
+            c = 'E';
+    char* end = nullptr;
+    const double number = std::strtod(value->c_str(), &end);
+    return end != value->c_str() ? std::optional(number) : std::nullopt;
 }
 
 // Whether `value` is a whole number 0..65535: adding 2^52 and taking it away again rounds
@@ -70,19 +79,66 @@ bool allSingle(const double* values, long long count)
 
 }  // namespace
 
-Frame::Frame(const std::string& path, long long heldPixels) : Frame(path, heldPixels, HeaderOnly{})
+Frame::Frame(const std::string& path, long long heldPixels) : Frame(path, {}, heldPixels, HeaderOnly{})
 {
     readPixels();
 }
 
 std::unique_ptr<Frame> Frame::header(const std::string& path, long long heldPixels)
 {
-    return std::unique_ptr<Frame>(new Frame(path, heldPixels, HeaderOnly{}));
+    return header(path, {}, heldPixels);
 }
 
-Frame::Frame(const std::string& path, long long heldPixels, HeaderOnly) : path_(path), mark_(markOf(path))
+std::unique_ptr<Frame> Frame::header(const std::string& path, const FrameChoice& choice, long long heldPixels)
 {
-    FitsImage image(path, std::nullopt);
+    return std::unique_ptr<Frame>(new Frame(path, choice, heldPixels, HeaderOnly{}));
+}
+
+std::unique_ptr<Frame> Frame::neighbourHdu(int step) const
+{
+    if (step > 0) {
+        FitsImage image(path_, hdu_);
+        const std::optional<int> next = image.moveToNextImage();
+        return next ? header(path_, {*next, std::nullopt}, heldPixels_) : nullptr;
+    }
+    // HDUs are reached from the first one on, so the nearest earlier image is the last
+    // that opens; one that cannot be shown is passed over, as going forward passes it.
+    for (int hdu = hdu_ - 1; hdu >= 0; --hdu) {
+        try {
+            return header(path_, {hdu, std::nullopt}, heldPixels_);
+        } catch (const InputError&) {
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Frame> Frame::otherPlane(long long plane) const
+{
+    return header(path_, {hdu_, plane}, heldPixels_);
+}
+
+std::string Frame::extensionName() const
+{
+    std::string name = cardValue(headerCards_, "EXTNAME").value_or("");
+    // A string value comes quoted, a quote in it doubled, its trailing blanks not significant.
+    if (name.size() < 2 || name.front() != '\'' || name.back() != '\'')
+        return {};
+    name = name.substr(1, name.size() - 2);
+    for (size_t quote = name.find("''"); quote != std::string::npos; quote = name.find("''", quote + 1))
+        name.erase(quote, 1);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+Frame::Frame(const std::string& path, const FrameChoice& choice, long long heldPixels, HeaderOnly)
+    : path_(path), heldPixels_(heldPixels), mark_(markOf(path))
+{
+    FitsImage image(path, choice.hdu);
+    hdu_ = image.hdu();
+    planes_ = image.planes();
+    plane_ = choice.plane.value_or(1);
+    if (const std::optional<std::string> problem = planeProblem(planes_, plane_))
+        throw InputError(*problem);
     width_ = image.width();
     height_ = image.height();
     bitpix_ = image.bitpix();
@@ -148,7 +204,8 @@ bool Frame::readStored(FitsImage& image, const ReadWatch& watch)
         const long long bandRows = std::min(rows, height_ - first + 1);
         const size_t at = size_t((first - 1) * width_);
         bool stored = true;
-        if (!readRows(first, [&] { stored = image.readStored(1, 1, width_, first, bandRows, shorts_.get() + at); }))
+        if (!readRows(first,
+                      [&] { stored = image.readStored(plane_, 1, width_, first, bandRows, shorts_.get() + at); }))
             return true;
         if (!stored)
             return false;  // tile-compressed: only the checked read finds its nulls
@@ -208,7 +265,7 @@ void Frame::readInStrips(FitsImage& image, const ReadWatch& watch)
             const long long values = stripRows * stripColumns;
             const size_t at = size_t((first - 1) * width_ + (firstColumn - 1));
             double* into = doubles_ ? doubles_.get() + at : strip.data();
-            if (!readRows(first, [&] { image.read(1, firstColumn, stripColumns, first, stripRows, into); }))
+            if (!readRows(first, [&] { image.read(plane_, firstColumn, stripColumns, first, stripRows, into); }))
                 return;
             const auto [low, high] = note(into, values);
             // Corrupted tiles can decode to values the pixel type cannot hold, and quantized
@@ -316,7 +373,7 @@ std::vector<double> Frame::cells(const Window& window, const ReadWatch& watch) c
     FitsImage image = sameFile();
     if (std::optional<std::vector<double>> cells = storedCells(image, window, watch))
         return std::move(*cells);
-    return readWindow(image, 1, window, watch);
+    return readWindow(image, plane_, window, watch);
 }
 
 std::optional<std::vector<double>> Frame::storedCells(FitsImage& image, const Window& window,
@@ -336,7 +393,7 @@ std::optional<std::vector<double>> Frame::storedCells(FitsImage& image, const Wi
         std::fill(sums.begin(), sums.end(), 0);
         for (long long y = 0; y < bin; y += bandRows) {
             const long long rows = std::min(bandRows, bin - y);
-            if (!image.readStored(1, window.left, span, window.bottom + row * bin + y, rows, band.data()))
+            if (!image.readStored(plane_, window.left, span, window.bottom + row * bin + y, rows, band.data()))
                 return std::nullopt;  // tile-compressed
             for (long long r = 0; r < rows; ++r) {
                 const std::int16_t* pixel = band.data() + r * span;
@@ -363,7 +420,7 @@ FitsImage Frame::sameFile() const
     std::vector<std::string> changes = changesSinceOpened();
     std::optional<FitsImage> image;
     try {
-        image.emplace(path_, std::nullopt);
+        image.emplace(path_, hdu_);
     } catch (const InputError&) {
         if (changes.empty())
             throw;

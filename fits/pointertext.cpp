@@ -1,8 +1,8 @@
 #include "fits/pointertext.h"
 
+#include "core/valueunits.h"
 #include "fits/imagetext.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -12,8 +12,6 @@ namespace crescent::fits {
 namespace {
 
 constexpr int cardLength = 80;
-constexpr int singleDigits = 7;
-constexpr int doubleDigits = 15;
 
 // The number the card of keyword `key` holds, when the header has one that reads as a number.
 std::optional<double> numberOf(const std::string& headerCards, std::string_view key)
@@ -38,14 +36,15 @@ std::string valueText(double value, ValuePrecision precision)
 {
     if (precision == ValuePrecision::integers && value == std::trunc(value))
         return fieldText(value);
-    char text[32];
-    const int digits = precision == ValuePrecision::singlePrecision ? singleDigits : doubleDigits;
-    char* end = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value, std::chars_format::general,
-                                    digits).ptr;
-    return std::string(text, end);
+    return significantText(value, significantDigits(precision));
 }
 
 }  // namespace
+
+int significantDigits(ValuePrecision precision)
+{
+    return precision == ValuePrecision::singlePrecision ? 7 : 15;
+}
 
 ValuePrecision valuePrecision(const std::string& headerCards)
 {
@@ -74,6 +73,32 @@ std::string pointerText(const FramePoint& point, double value, const SkyCoordina
     if (const auto position = sky.textAt(point.x, point.y))
         text += " " + *position;
     return text;
+}
+
+FrameFacts frameFacts(const Frame& frame, const Window& window)
+{
+    FrameFacts facts;
+    facts.hdu = std::to_string(frame.hdu());
+    if (const std::string name = frame.extensionName(); !name.empty())
+        facts.hdu += " (" + name + ")";
+    if (frame.planes() > 1)
+        facts.plane = std::to_string(frame.plane()) + " of " + std::to_string(frame.planes());
+    facts.width = frame.width();
+    facts.height = frame.height();
+    facts.bin = window.bin;
+    const long long right = window.left + window.pixelColumns() - 1, top = window.bottom + window.pixelRows() - 1;
+    facts.window = std::to_string(window.left) + "," + std::to_string(window.bottom) + " to " + std::to_string(right)
+        + "," + std::to_string(top);
+    return facts;
+}
+
+std::string factsText(const FrameFacts& facts)
+{
+    std::string text = "HDU " + facts.hdu;
+    if (!facts.plane.empty())
+        text += ", plane " + facts.plane;
+    return text + ", frame " + std::to_string(facts.width) + " x " + std::to_string(facts.height) + ", bin "
+        + std::to_string(facts.bin) + ", window " + facts.window;
 }
 
 }  // namespace crescent::fits

@@ -347,9 +347,7 @@ void tst_Frame::gridValues_data()
     QTest::addColumn<double>("bzero");
     QTest::addColumn<bool>("counts");
     QTest::addColumn<std::vector<double>>("grid");
-    const auto mapped = [](double v, double min, double max) {
-        return std::nearbyint((v - min) / (max - min) * 65535);
-    };
+    const auto mapped = [](double v, double min, double max) { return (v - min) / (max - min) * 65535; };
     QTest::newRow("16-bit camera frame as it is") << 16 << std::vector<double>{-32768, -1, 0, 1, 1000, 32767}
         << 1.0 << 32768.0 << true << std::vector<double>{32769, 33768, 65535, 0, 32767, 32768};
     QTest::newRow("8-bit as it is") << 8 << std::vector<double>{0, 1, 2, 3, 4, 255} << 1.0 << 0.0 << true

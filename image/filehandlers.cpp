@@ -219,6 +219,7 @@ void FileHandlers::load(const fits::FrameChoice& choice)
 void FileHandlers::showUnreadable(const QString& name, const QString& reason)
 {
     status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+    emit frameUnreadable(reason);
 }
 
 void FileHandlers::loadFrame(const QString& name, const fits::FrameChoice& choice)

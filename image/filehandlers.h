@@ -69,6 +69,8 @@ signals:
     void loaded(const QString& name);
     // The image came from a FITS frame (after `loaded`): its display range is to be set.
     void frameOpened();
+    // A FITS file gives no frame, for `reason`; nothing changed.
+    void frameUnreadable(const QString& reason);
 
 private:
     void pressLoadbutton();

@@ -232,9 +232,9 @@ void FrameHandlers::showStep(const fits::FrameView& moved, CellsRead read)
     view_ = moved;
     cells_ = std::move(read.cells);
     fill();
+    showFacts();  // first: the display pass's picture is of what they say
     emit refilled();
     showPointerText();
-    showFacts();
 }
 
 void FrameHandlers::pan(long long columns, long long rows)

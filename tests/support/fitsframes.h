@@ -37,13 +37,15 @@ inline void writeFitsPixels(fitsfile* file, int type, const std::vector<double>&
 }
 
 // One HDU after those `file` has: the primary HDU first, then image extensions. A frame of
-// width 0 is a header alone (NAXIS = 0).
+// width 0 is a header alone (NAXIS = 0), one of height 0 a line (NAXIS = 1).
 inline void writeFitsHdu(fitsfile* file, const FitsFrame& frame, int* statusOut)
 {
     int& status = *statusOut;
     std::vector<long> axes;
     if (frame.width > 0)
-        axes = {frame.width, frame.height};
+        axes.push_back(frame.width);
+    if (frame.height > 0)
+        axes.push_back(frame.height);
     axes.insert(axes.end(), frame.moreAxes.begin(), frame.moreAxes.end());
     fits_set_compression_type(file, frame.compression, &status);
     fits_create_img(file, frame.bitpix, int(axes.size()), axes.data(), &status);

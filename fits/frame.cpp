@@ -21,8 +21,8 @@ constexpr double largestCount = 65535;
 constexpr long long stripValues = 1LL << 16;
 constexpr int cardLength = 80;
 
-// The value of header card `key` as written, a string in its quotes, if it is there.
-std::optional<std::string> cardValue(const std::string& cards, const char* key)
+// The number a header card `key` holds, if it is there and reads as one.
+std::optional<double> keyValue(const std::string& cards, const char* key)
 {
     std::string name(key);
     name.resize(8, ' ');
@@ -35,23 +35,14 @@ std::optional<std::string> cardValue(const std::string& cards, const char* key)
         int status = 0;
         if (fits_parse_value(card, value, comment, &status) != 0)
             return std::nullopt;
-        return std::string(value);
+        for (char& c : value)
+            if (c == 'D' || c == 'd')
+                c = 'E';
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        return end != value ? std::optional(number) : std::nullopt;
     }
     return std::nullopt;
-}
-
-// The number a header card `key` holds, if it is there and reads as one.
-std::optional<double> keyValue(const std::string& cards, const char* key)
-{
-    std::optional<std::string> value = cardValue(cards, key);
-    if (!value)
-        return std::nullopt;
-    for (char& c : *value)
-        if (c == 'D' || c == 'd')
-            c = 'E';
-    char* end = nullptr;
-    const double number = std::strtod(value->c_str(), &end);
-    return end != value->c_str() ? std::optional(number) : std::nullopt;
 }
 
 // Whether `value` is a whole number 0..65535: adding 2^52 and taking it away again rounds
@@ -92,42 +83,6 @@ std::unique_ptr<Frame> Frame::header(const std::string& path, long long heldPixe
 std::unique_ptr<Frame> Frame::header(const std::string& path, const FrameChoice& choice, long long heldPixels)
 {
     return std::unique_ptr<Frame>(new Frame(path, choice, heldPixels, HeaderOnly{}));
-}
-
-std::unique_ptr<Frame> Frame::neighbourHdu(int step) const
-{
-    if (step > 0) {
-        FitsImage image(path_, hdu_);
-        const std::optional<int> next = image.moveToNextImage();
-        return next ? header(path_, {*next, std::nullopt}, heldPixels_) : nullptr;
-    }
-    // HDUs are reached from the first one on, so the nearest earlier image is the last
-    // that opens; one that cannot be shown is passed over, as going forward passes it.
-    for (int hdu = hdu_ - 1; hdu >= 0; --hdu) {
-        try {
-            return header(path_, {hdu, std::nullopt}, heldPixels_);
-        } catch (const InputError&) {
-        }
-    }
-    return nullptr;
-}
-
-std::unique_ptr<Frame> Frame::otherPlane(long long plane) const
-{
-    return header(path_, {hdu_, plane}, heldPixels_);
-}
-
-std::string Frame::extensionName() const
-{
-    std::string name = cardValue(headerCards_, "EXTNAME").value_or("");
-    // A string value comes quoted, a quote in it doubled, its trailing blanks not significant.
-    if (name.size() < 2 || name.front() != '\'' || name.back() != '\'')
-        return {};
-    name = name.substr(1, name.size() - 2);
-    for (size_t quote = name.find("''"); quote != std::string::npos; quote = name.find("''", quote + 1))
-        name.erase(quote, 1);
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
 }
 
 Frame::Frame(const std::string& path, const FrameChoice& choice, long long heldPixels, HeaderOnly)

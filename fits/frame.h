@@ -68,8 +68,6 @@ public:
     int hdu() const { return hdu_; }              // 0 is the primary HDU
     long long plane() const { return plane_; }    // 1-based
     long long planes() const { return planes_; }  // every axis past the second counted together
-    // The HDU's EXTNAME, empty when it has none.
-    std::string extensionName() const;
 
     // The window's cells as readWindow gives them: bottom row first, each the mean of its
     // block's pixels that are not blank, NaN when all are. Throws InputError when a frame

@@ -3,6 +3,8 @@
 #include "core/valueunits.h"
 #include "fits/imagetext.h"
 
+#include <fitsio.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -30,6 +32,29 @@ std::optional<double> numberOf(const std::string& headerCards, std::string_view 
         return end != value.c_str() ? std::optional(number) : std::nullopt;
     }
     return std::nullopt;
+}
+
+// The HDU's EXTNAME, empty when it has none: a string in quotes, a quote in it doubled, its
+// trailing blanks not significant.
+std::string extensionName(const std::string& headerCards)
+{
+    for (size_t at = 0; at + cardLength <= headerCards.size(); at += cardLength) {
+        if (headerCards.compare(at, 10, "EXTNAME = ") != 0)
+            continue;
+        char card[cardLength + 1] = {};
+        headerCards.copy(card, cardLength, at);
+        char value[cardLength + 1] = {}, comment[cardLength + 1] = {};
+        int status = 0;
+        std::string name = fits_parse_value(card, value, comment, &status) == 0 ? value : "";
+        if (name.size() < 2 || name.front() != '\'' || name.back() != '\'')
+            return {};
+        name = name.substr(1, name.size() - 2);
+        for (size_t quote = name.find("''"); quote != std::string::npos; quote = name.find("''", quote + 1))
+            name.erase(quote, 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        return name;
+    }
+    return {};
 }
 
 std::string valueText(double value, ValuePrecision precision)
@@ -79,7 +104,7 @@ FrameFacts frameFacts(const Frame& frame, const Window& window)
 {
     FrameFacts facts;
     facts.hdu = std::to_string(frame.hdu());
-    if (const std::string name = frame.extensionName(); !name.empty())
+    if (const std::string name = extensionName(frame.headerCards()); !name.empty())
         facts.hdu += " (" + name + ")";
     if (frame.planes() > 1)
         facts.plane = std::to_string(frame.plane()) + " of " + std::to_string(frame.planes());

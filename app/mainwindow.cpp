@@ -112,6 +112,7 @@ MainWindow::MainWindow()
     // A frame shown takes the focus to the picture, so its keys work at once, whichever way
     // the file came: the name box's Enter, the file list, the command line or a drop.
     connect(files_.get(), &FileHandlers::frameOpened, ui.Picture1, [this] { ui.Picture1->setFocus(); });
+    connect(files_.get(), &FileHandlers::hduStepped, ui.Display, &QPushButton::click);
     setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);

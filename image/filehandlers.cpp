@@ -260,13 +260,13 @@ void FileHandlers::stepHdu(int step)
                          .arg(shown.hdu()));
         return;
     }
-    openFrame(frameName_, std::move(frame));
+    openFrame(frameName_, std::move(frame), true);
 }
 
-void FileHandlers::openFrame(const QString& name, std::unique_ptr<fits::Frame> frame)
+void FileHandlers::openFrame(const QString& name, std::unique_ptr<fits::Frame> frame, bool stepped)
 {
     // The rest of the frame may be read off the window's thread: this comes when it is.
-    frames_.open(std::move(frame), [this, name](FrameHandlers::Opened opened) {
+    frames_.open(std::move(frame), [this, name, stepped](FrameHandlers::Opened opened) {
         if (!opened.problem.isEmpty()) {
             showUnreadable(name, opened.problem);
             return;
@@ -291,6 +291,8 @@ void FileHandlers::openFrame(const QString& name, std::unique_ptr<fits::Frame> f
                              .arg(height));
         emit loaded(name);
         emit frameOpened();
+        if (stepped)
+            emit hduStepped();
     });
 }
 

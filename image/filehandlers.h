@@ -69,13 +69,16 @@ signals:
     void loaded(const QString& name);
     // The image came from a FITS frame (after `loaded`): its display range is to be set.
     void frameOpened();
+    // Another HDU of the frame's file was opened from the keys (after `frameOpened`): as a
+    // key it draws at once.
+    void hduStepped();
     // A FITS file gives no frame, for `reason`; nothing changed.
     void frameUnreadable(const QString& reason);
 
 private:
     void pressLoadbutton();
     void loadFrame(const QString& name, const fits::FrameChoice& choice);
-    void openFrame(const QString& name, std::unique_ptr<fits::Frame> frame);
+    void openFrame(const QString& name, std::unique_ptr<fits::Frame> frame, bool stepped = false);
     void showUnreadable(const QString& name, const QString& reason);
 
     FileControls ui;

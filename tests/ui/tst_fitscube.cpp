@@ -131,6 +131,10 @@ void tst_FitsCube::hduKeysOpenTheOtherImages()
     QCOMPARE(f.state().imgdata.at(0, 0), imageValue(1, 20));
     QVERIFY(f.ui().Darkest->value() < 900);  // auto-ranged as a load is
     QCOMPARE(f.state().extent.columns, 50);
+    // Drawn at once, as the plane keys draw.
+    const QString drawn = firstGreyMismatch(*f.ui().Picture1, f.state().imgdata, f.state().range.darkval,
+                                            f.state().range.brightval);
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
 
     // HDU 3 holds no data: there is no later image.
     press(f, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);

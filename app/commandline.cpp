@@ -2,6 +2,7 @@
 
 #include "app/keycommands.h"
 #include "app/mainwindow.h"
+#include "image/framehandlers.h"
 #include "ui/filenames.h"
 
 #include <cerrno>
@@ -129,8 +130,16 @@ void startWith(MainWindow& form1, const CommandLine& line, std::FILE* err)
         &form1.files(), &FileHandlers::frameUnreadable, &form1, [err, &line](const QString& reason) {
             std::fprintf(err, "crescent: %s: %s\n", line.file->c_str(), reason.toLocal8Bit().constData());
         });
+    // A text image has neither: it loads, and the options are said to have chosen nothing.
+    const bool chosen = line.choice.hdu || line.choice.plane;
+    const QMetaObject::Connection loaded = QObject::connect(&form1.files(), &FileHandlers::loaded, &form1, [&] {
+        if (chosen && !form1.frames().hasFrame())
+            std::fprintf(err, "crescent: %s: a text image, not FITS: --hdu and --plane choose nothing in it\n",
+                         line.file->c_str());
+    });
     form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)), line.choice);
     QObject::disconnect(unreadable);
+    QObject::disconnect(loaded);
 }
 
 }  // namespace crescent

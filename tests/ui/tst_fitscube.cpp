@@ -152,24 +152,31 @@ void tst_FitsCube::hduKeysOpenTheOtherImages()
 void tst_FitsCube::commandLineChoosesHduAndPlane_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("facts");  // the caption's, or "" when nothing loads
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("facts");  // the caption's, or "" when no frame is shown
     QTest::addColumn<QString>("error");  // what standard error says after the file's name
-    QTest::newRow("the first image by default") << QStringList{} << "HDU 1 (SCI), plane 1 of 3" << "";
-    QTest::newRow("a plane") << QStringList{"--plane", "3"} << "HDU 1 (SCI), plane 3 of 3" << "";
-    QTest::newRow("an HDU") << QStringList{"--hdu=2"} << "HDU 2 (ERR), frame 50 x 20" << "";
-    QTest::newRow("no such HDU") << QStringList{"--hdu", "5"} << "" << "has no HDU 5 (its HDUs are 0..3)";
-    QTest::newRow("no such plane") << QStringList{"--plane", "4"} << "" << "has 3 planes; there is no plane 4";
-    QTest::newRow("an HDU without data") << QStringList{"--hdu", "3"} << "" << "HDU 3 holds no image data";
+    const QString cube = QStringLiteral("cube.fits");
+    QTest::newRow("the first image by default") << QStringList{} << cube << "HDU 1 (SCI), plane 1 of 3" << "";
+    QTest::newRow("a plane") << QStringList{"--plane", "3"} << cube << "HDU 1 (SCI), plane 3 of 3" << "";
+    QTest::newRow("an HDU") << QStringList{"--hdu=2"} << cube << "HDU 2 (ERR), frame 50 x 20" << "";
+    QTest::newRow("no such HDU") << QStringList{"--hdu", "5"} << cube << "" << "has no HDU 5 (its HDUs are 0..3)";
+    QTest::newRow("no such plane") << QStringList{"--plane", "4"} << cube << ""
+                                   << "has 3 planes; there is no plane 4";
+    QTest::newRow("an HDU without data") << QStringList{"--hdu", "3"} << cube << "" << "HDU 3 holds no image data";
+    QTest::newRow("a text image") << QStringList{"--plane", "2"} << "plain.dat" << ""
+                                  << "a text image, not FITS: --hdu and --plane choose nothing in it";
 }
 
 void tst_FitsCube::commandLineChoosesHduAndPlane()
 {
     QFETCH(QStringList, options);
+    QFETCH(QString, name);
     QFETCH(QString, facts);
     QFETCH(QString, error);
     WindowFixture f;
-    const QString path = f.path(QStringLiteral("cube.fits"));
-    QVERIFY(writeCubeFile(path));
+    QVERIFY(writeCubeFile(f.path(QStringLiteral("cube.fits"))));
+    f.writeFile(QStringLiteral("plain.dat"), "1\t2\r\n3\t4\r\n");
+    const QString path = f.path(name);
     std::vector<std::string> arguments;
     for (const QString& option : options)
         arguments.push_back(option.toStdString());
@@ -190,7 +197,8 @@ void tst_FitsCube::commandLineChoosesHduAndPlane()
         QVERIFY2(::facts(f).startsWith(facts), qPrintable(::facts(f)));
     } else {
         QCOMPARE(stderrText, QStringLiteral("crescent: %1: %2\n").arg(path, error));
-        QVERIFY(statusShows(f.window(), QStringLiteral("CANNOT READ FITS")));
+        if (name == QStringLiteral("cube.fits"))
+            QVERIFY(statusShows(f.window(), QStringLiteral("CANNOT READ FITS")));
         QVERIFY(!f.window().frames().hasFrame());
     }
 }

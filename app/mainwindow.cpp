@@ -105,7 +105,7 @@ MainWindow::MainWindow()
     connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);
     connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
     connect(frames_.get(), &FrameHandlers::factsChanged, this, &MainWindow::showFacts);
-    header_ = std::make_unique<HeaderWindow>();
+    header_ = new HeaderWindow(this);
     connect(frames_.get(), &FrameHandlers::frameChanged, this, &MainWindow::showShownHeader);
     // A FITS frame opens with its values' own range rather than the full 0..65535.
     connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);

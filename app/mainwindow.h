@@ -101,7 +101,8 @@ private:
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
     std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;
-    std::unique_ptr<crescent::HeaderWindow> header_;
+    // A window of its own, but the main window's child: closing the main window still quits.
+    crescent::HeaderWindow* header_ = nullptr;
     QString loadedCaption_;  // the caption naming the loaded file
     QString loadedName_;     // the file, as it was named
     QString pointerText_;    // the frame pixel under the pointer, or empty

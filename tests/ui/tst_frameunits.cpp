@@ -60,6 +60,7 @@ private slots:
     void hotPixelLeavesTheSkyItsGreys();
     void everyValueShownIsTheFrames_data();
     void everyValueShownIsTheFrames();
+    void cubePlanesKeepTheFirstPlanesUnits();
 };
 
 void tst_FrameUnits::hotPixelLeavesTheSkyItsGreys()
@@ -149,6 +150,41 @@ void tst_FrameUnits::everyValueShownIsTheFrames()
     QTest::keyClick(&f.window(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(pixelValueIn(f.ui().Darkest->toolTip()), QStringLiteral("-2.5"));
     QCOMPARE(pixelValueIn(f.ui().Brightest->toolTip()), QStringLiteral("7.5"));
+}
+
+void tst_FrameUnits::cubePlanesKeepTheFirstPlanesUnits()
+{
+    // A 3 x 2 x 2 float cube: plane 1 spans 0..10, plane 2 lies wholly above it, 20..30.
+    WindowFixture f;
+    f.showAndActivate();
+    const QString path = f.path(QStringLiteral("cube.fits"));
+    FitsFrame cube;
+    cube.bitpix = -32;
+    cube.width = 3;
+    cube.height = 2;
+    cube.moreAxes = {2};
+    cube.stored = {0, 2.5, 4, 6, 8, 10, 20, 22.5, 24, 26, 28, 30};
+    QVERIFY(writeFitsFrame(path, cube));
+    load(f, path);
+    f.ui().Darkest->setValue(100);
+    f.ui().Brightest->setValue(900);
+    const QString darkTip = f.ui().Darkest->toolTip(), brightTip = f.ui().Brightest->toolTip();
+    QCOMPARE(pixelValueIn(brightTip), QStringLiteral("9"));
+
+    QTest::keyClick(&f.window(), Qt::Key_PageDown, Qt::ControlModifier);
+    // The range means the same values: all of plane 2 is brighter than its bright end.
+    QCOMPARE(f.ui().Darkest->toolTip(), darkTip);
+    QCOMPARE(f.ui().Brightest->toolTip(), brightTip);
+    emit f.ui().Picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, 1, 1);
+    QCOMPARE(f.ui().VALUEbox->text(), QStringLiteral("22.5"));
+    QCOMPARE(f.state().imgdata.at(1, 1), 22.5 / 10 * 65535);
+    const QColor brightest = f.ui().Picture1->image().pixelColor(1, 1);
+    QCOMPARE(brightest, QColor(Qt::white));
+
+    // Ctrl+R finds plane 2's own span, beyond the bars' ends, in the frame's values.
+    QTest::keyClick(&f.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(pixelValueIn(f.ui().Darkest->toolTip()), QStringLiteral("20"));
+    QCOMPARE(pixelValueIn(f.ui().Brightest->toolTip()), QStringLiteral("30"));
 }
 
 QTEST_MAIN(tst_FrameUnits)

@@ -55,6 +55,8 @@ constexpr KeyCommand table[] = {
      [](MainWindow& w) { w.controls().PrintButton->click(); }, {"PrintButton"}},
     {Window, "Ctrl+S", "Saves the picture last displayed as a PNG file", Locked,
      [](MainWindow& w) { w.pictureSave().onSaveKey(); }, {"PrintButton"}},
+    {Window, "Ctrl+H", "Opens the header of the FITS HDU shown, in a window that follows it", Locked,
+     [](MainWindow& w) { w.openHeaderWindow(); }},
 
     {FitsFrame, "Ctrl+Left", "Moves the frame's window a quarter grid to the left", Locked,
      [](MainWindow& w) { w.frames().pan(-quarterColumns, 0); }, {"Picture1"}},
@@ -78,6 +80,14 @@ constexpr KeyCommand table[] = {
      Locked, [](MainWindow& w) { w.frames().binOut(); }, {"Picture1"}},
     {FitsFrame, "Ctrl++; Ctrl+=", "Halves the binning, back to 1, around the grid's centre", Locked,
      [](MainWindow& w) { w.frames().binIn(); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+PgDown", "Shows the cube's next plane in the same window, the range kept", Locked,
+     [](MainWindow& w) { w.frames().stepPlane(1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+PgUp", "Shows its previous plane", Locked,
+     [](MainWindow& w) { w.frames().stepPlane(-1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+Shift+PgDown", "Opens the file's next image HDU as a new frame, as a load does", Locked,
+     [](MainWindow& w) { w.files().stepHdu(1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+Shift+PgUp", "Opens its previous image HDU", Locked,
+     [](MainWindow& w) { w.files().stepHdu(-1); }, {"Picture1"}},
 
     {Wheel, "Wheel", "Moves the window a quarter grid up (forward) or down (back) a notch", Locked, nullptr,
      {"Picture1"}},

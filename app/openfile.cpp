@@ -50,14 +50,15 @@ void showFolderOf(const Form1Controls& ui, const QString& name)
 
 }  // namespace
 
-void MainWindow::openFile(const QString& name)
+void MainWindow::openFile(const QString& name, const fits::FrameChoice& choice)
 {
     showFolderOf(ui, name);
     ui.Text1->setText(name);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =
         connect(files_.get(), &FileHandlers::loaded, this, [&loaded] { loaded = true; });
-    ui.Loadbutton->click();
+    if (ui.Loadbutton->isEnabled())
+        files_->load(choice);
     disconnect(whenLoaded);
     // A name that cannot be read leaves its reason in the status line and the picture as it was.
     if (loaded) {

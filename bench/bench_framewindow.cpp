@@ -75,7 +75,7 @@ struct DrawnFrame {
         crescent::ColourTable table{};
         for (int level = 0; level < crescent::levelCount; ++level)
             table[std::size_t(level)] = crescent::rgb(level % 256, level / 4, 255 - level / 4);
-        painter.setColours(table, crescent::DisplayRange{}, crescent::fits::ValueSpan{0, 65535, true});
+        painter.setColours(table, crescent::DisplayRange{}, crescent::ValueUnits{});
         painter.setPyramid(&pyramid);
         crescent::FramePixels pixels;
         pixels.shorts = stored.get();

@@ -84,7 +84,7 @@ std::optional<FramePoint> FrameView::pointAt(int x, int y) const
         return std::nullopt;
     FramePoint point;
     point.column = x;
-    point.row = window_.rows - 1 - y;
+    point.row = windowRowAt(window_, y);
     const double half = double(window_.bin - 1) / 2;
     point.x = double(window_.left + point.column * window_.bin) + half;
     point.y = double(window_.bottom + point.row * window_.bin) + half;

@@ -17,6 +17,10 @@ struct FramePoint {
     long long row = 0;
 };
 
+// The window's cell row (bottom row 0) that grid row `gridRow` shows: FITS rows run upwards,
+// the grid's downwards, so the grid's top row is the window's top row.
+inline long long windowRowAt(const Window& window, long long gridRow) { return window.rows - 1 - gridRow; }
+
 class FrameView {
 public:
     // Centred on the frame, unbinned, as crescent-fits2dat places its window by default.

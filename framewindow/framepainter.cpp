@@ -31,11 +31,11 @@ std::vector<long long> pixelsAlong(int count, long long frameSize, double ratio,
 
 }  // namespace
 
-void FramePainter::setColours(const ColourTable& colortab, const DisplayRange& range, const fits::ValueSpan& values)
+void FramePainter::setColours(const ColourTable& colortab, const DisplayRange& range, const ValueUnits& units)
 {
     colortab_ = colortab;
     range_ = range;
-    values_ = values;
+    units_ = units;
     for (std::vector<std::uint32_t>& level : blockColours_)
         std::fill(level.begin(), level.end(), 0u);
     std::fill(storedColours_.begin(), storedColours_.end(), 0u);
@@ -52,7 +52,7 @@ void FramePainter::setPixels(const FramePixels& pixels) { pixels_ = pixels; }
 
 std::uint32_t FramePainter::colourOf(double value)
 {
-    return argbOf(colortab_[std::size_t(levels_.level(fits::gridValue(value, values_)))]);
+    return argbOf(colortab_[std::size_t(levels_.level(fits::gridValue(value, units_)))]);
 }
 
 void FramePainter::paint(const FrameViewport& viewport, double ratio, std::uint32_t* out, int width, int height,

@@ -8,6 +8,7 @@
 
 #include "core/colourtable.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 #include "display/levelcache.h"
 #include "fits/frame.h"
 #include "framewindow/frameviewport.h"
@@ -54,7 +55,8 @@ public:
     static constexpr std::uint32_t background = 0xff303030;
 
     // Every colour known so far is forgotten.
-    void setColours(const ColourTable& colortab, const DisplayRange& range, const fits::ValueSpan& values);
+    // `units`: what the grid's values stand for, as the main window maps the frame's.
+    void setColours(const ColourTable& colortab, const DisplayRange& range, const ValueUnits& units);
     void setPyramid(const fits::FramePyramid* pyramid);
     void setPixels(const FramePixels& pixels);
 
@@ -84,7 +86,7 @@ private:
 
     ColourTable colortab_{};
     DisplayRange range_;
-    fits::ValueSpan values_;
+    ValueUnits units_;
     const fits::FramePyramid* pyramid_ = nullptr;
     FramePixels pixels_;
     // 0 where not known yet: every colour has its alpha set.

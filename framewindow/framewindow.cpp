@@ -92,7 +92,9 @@ FrameWindow::~FrameWindow() = default;
 void FrameWindow::showFrame(const QString& fileName, long long width, long long height)
 {
     setWindowTitle(fileName.isEmpty() ? QStringLiteral("Crescent Frame") : QStringLiteral("Crescent Frame - ") + fileName);
-    viewport_ = FrameViewport(width, height, canvas_->width(), canvas_->height());
+    // Another plane or HDU of the same size keeps the view, so planes can be blinked through.
+    if (width != viewport_.frameWidth() || height != viewport_.frameHeight())
+        viewport_ = FrameViewport(width, height, canvas_->width(), canvas_->height());
     emit viewChanged();
     refresh();
 }

@@ -25,7 +25,8 @@ public:
     FrameWindow();
     ~FrameWindow() override;
 
-    // A new frame: the view fitted, the caption naming the file.
+    // A new frame: the view fitted (kept for another frame of the same size), the caption
+    // naming the file.
     void showFrame(const QString& fileName, long long width, long long height);
     FramePainter& painter() { return painter_; }
     const FrameViewport& viewport() const { return viewport_; }

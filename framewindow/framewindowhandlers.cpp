@@ -17,8 +17,6 @@ namespace {
 // A frame not held shows at most this many pixels a side at full resolution at once.
 constexpr long long mostPartSide = 2048;
 
-const fits::ValueSpan gridSpan{0, 65535, true};  // a text image's values are shown as they are
-
 fits::ReadWatch readWatch(const JobWatch& watch)
 {
     return [&watch](double done) {
@@ -30,9 +28,15 @@ fits::ReadWatch readWatch(const JobWatch& watch)
 }  // namespace
 
 FrameWindowHandlers::FrameWindowHandlers(QWidget& mainWindow, FrameHandlers& frames, const ColourTable& colortab,
-                                         const DisplayRange& range, const ImageGrid& imgdata)
+                                         const DisplayRange& range, const ValueUnits& units,
+                                         const ImageGrid& imgdata)
     : mainWindow_(mainWindow)
-    , frames_(frames), colortab_(colortab), range_(range), imgdata_(imgdata), window_(std::make_unique<FrameWindow>())
+    , frames_(frames)
+    , colortab_(colortab)
+    , range_(range)
+    , units_(units)
+    , imgdata_(imgdata)
+    , window_(std::make_unique<FrameWindow>())
 {
     // It never keeps the program running on its own.
     window_->setAttribute(Qt::WA_QuitOnClose, false);
@@ -66,15 +70,29 @@ void FrameWindowHandlers::toggle()
 
 void FrameWindowHandlers::onLoaded(const QString& name)
 {
+    fileName_ = QFileInfo(name).fileName();
+    if (frame_ && frames_.sharedFrame() == frame_)
+        window_->showFrame(fileName_, frame_->width(), frame_->height());  // shown already: named now
+    else
+        showFrame();
+}
+
+void FrameWindowHandlers::onFrameChanged()
+{
+    if (frames_.sharedFrame() != frame_)
+        showFrame();
+}
+
+void FrameWindowHandlers::showFrame()
+{
     pyramidJob_.cancel();
     partJob_.cancel();
     window_->setProgress(std::nullopt);
-    frame_ = frames_.frame();
+    frame_ = frames_.sharedFrame();
     pyramid_.reset();
     window_->painter().setPyramid(nullptr);
-    const QString fileName = QFileInfo(name).fileName();
     if (!frame_) {
-        window_->showFrame(fileName, gridWidth, gridHeight);
+        window_->showFrame(fileName_, gridWidth, gridHeight);
         showGridImage();
         return;
     }
@@ -90,8 +108,8 @@ void FrameWindowHandlers::onLoaded(const QString& name)
         pixels.rows = frame_->height();
     }
     window_->painter().setPixels(pixels);
-    window_->painter().setColours(colortab_, range_, frame_->values());
-    window_->showFrame(fileName, frame_->width(), frame_->height());
+    window_->painter().setColours(colortab_, range_, units_);
+    window_->showFrame(fileName_, frame_->width(), frame_->height());
     showGridWindow();
     pyramidWanted_ = true;
     if (!window_->isVisible() && !closedByUser_ && (frame_->width() > gridWidth || frame_->height() > gridHeight)) {
@@ -111,7 +129,7 @@ void FrameWindowHandlers::onPassFinished()
 {
     if (!frame_)
         showGridImage();
-    window_->painter().setColours(colortab_, range_, frame_ ? frame_->values() : gridSpan);
+    window_->painter().setColours(colortab_, range_, units_);
     window_->refresh();
 }
 

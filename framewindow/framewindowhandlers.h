@@ -10,6 +10,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 #include "fits/framepyramid.h"
 #include "framewindow/framewindow.h"
 #include "image/latestjob.h"
@@ -31,8 +32,9 @@ class FrameWindowHandlers : public QObject {
     Q_OBJECT
 public:
     // The window opens beside `mainWindow`, where the screen has room.
+    // `units`: what the grid's values stand for, as the frame handlers set them.
     FrameWindowHandlers(QWidget& mainWindow, FrameHandlers& frames, const ColourTable& colortab,
-                        const DisplayRange& range, const ImageGrid& imgdata);
+                        const DisplayRange& range, const ValueUnits& units, const ImageGrid& imgdata);
     ~FrameWindowHandlers() override;
 
     FrameWindow& window() { return *window_; }
@@ -42,12 +44,15 @@ public:
     void toggle();
     // A load put a new image or frame into the grid.
     void onLoaded(const QString& name);
+    // Another frame, HDU or plane is shown.
+    void onFrameChanged();
     // The grid shows another window of the frame.
     void onRefilled();
     // A display pass drew the picture: the window takes its colours.
     void onPassFinished();
 
 private:
+    void showFrame();
     void showBeside();
     void showGridImage();
     void startPyramid();
@@ -60,11 +65,13 @@ private:
     FrameHandlers& frames_;
     const ColourTable& colortab_;
     const DisplayRange& range_;
+    const ValueUnits& units_;
     const ImageGrid& imgdata_;
     std::unique_ptr<FrameWindow> window_;
     std::shared_ptr<const fits::Frame> frame_;       // none for a text image
     std::shared_ptr<fits::FramePyramid> pyramid_;
     std::vector<double> pixels_;  // a text image's grid, or the part of a frame read from its file
+    QString fileName_;
     bool closedByUser_ = false;
     bool placed_ = false;  // put beside the main window once; the user's moves are kept after
     bool pyramidWanted_ = false;  // a new frame whose pyramid is not built yet

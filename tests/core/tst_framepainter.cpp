@@ -61,7 +61,7 @@ struct Fixture {
     Fixture()
     {
         pyramid.addRows(stored.data(), side);
-        painter.setColours(table, range, fits::ValueSpan{0, 65535, true});
+        painter.setColours(table, range, ValueUnits{});
         painter.setPyramid(&pyramid);
         FramePixels pixels;
         pixels.shorts = stored.data();

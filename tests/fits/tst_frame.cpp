@@ -161,6 +161,9 @@ private slots:
     void sexagesimalCarries_data();
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
+    void hduAndPlaneChosen_data();
+    void hduAndPlaneChosen();
+    void neighbourHdusPassOverWhatShowsNothing();
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
@@ -378,9 +381,7 @@ void tst_Frame::gridValues_data()
     QTest::addColumn<double>("bzero");
     QTest::addColumn<bool>("counts");
     QTest::addColumn<std::vector<double>>("grid");
-    const auto mapped = [](double v, double min, double max) {
-        return std::nearbyint((v - min) / (max - min) * 65535);
-    };
+    const auto mapped = [](double v, double min, double max) { return (v - min) / (max - min) * 65535; };
     QTest::newRow("16-bit camera frame as it is") << 16 << std::vector<double>{-32768, -1, 0, 1, 1000, 32767}
         << 1.0 << 32768.0 << true << std::vector<double>{32769, 33768, 65535, 0, 32767, 32768};
     QTest::newRow("8-bit as it is") << 8 << std::vector<double>{0, 1, 2, 3, 4, 255} << 1.0 << 0.0 << true
@@ -961,6 +962,97 @@ void tst_Frame::unreadableFrames()
     } catch (const InputError& error) {
         QCOMPARE(QString::fromStdString(error.what()), reason);
     }
+}
+
+namespace {
+
+// HDU 0 a header alone, 1 a 4 x 3 x 2 cube "SCI", 2 a 1-D image, 3 a 2 x 2 image "O'NEIL",
+// 4 a header alone. Each pixel's value names its HDU, plane and place.
+QString writeSeveralHdus(const QTemporaryDir& dir)
+{
+    FitsFrame empty;
+    empty.bitpix = 8;
+    FitsFrame cube;
+    cube.bitpix = -32;
+    cube.width = 4;
+    cube.height = 3;
+    cube.moreAxes = {2};
+    for (long plane = 1; plane <= 2; ++plane)
+        for (long y = 1; y <= 3; ++y)
+            for (long x = 1; x <= 4; ++x)
+                cube.stored.push_back(double(100 * plane + 10 * y + x));
+    cube.keys = {{"EXTNAME", std::string("SCI")}};
+    FitsFrame line;
+    line.bitpix = 16;
+    line.width = 5;
+    line.stored = {1, 2, 3, 4, 5};
+    FitsFrame square = frameOf(16, 2, 2, [](long x, long y) { return double(3000 + 10 * y + x); });
+    square.keys = {{"EXTNAME", std::string("O'NEIL")}};
+    const QString path = dir.filePath(QStringLiteral("several.fits"));
+    return writeFitsFile(path, {empty, cube, line, square, empty}) ? path : QString();
+}
+
+}  // namespace
+
+void tst_Frame::hduAndPlaneChosen_data()
+{
+    QTest::addColumn<int>("hdu");          // -1: none chosen
+    QTest::addColumn<long long>("plane");  // 0: none chosen
+    QTest::addColumn<double>("first");     // pixel (1, 1), or NaN when it cannot open
+    QTest::addColumn<QString>("facts");    // or the error, in crescent-fits2dat's words
+    QTest::newRow("the first image") << -1 << 0LL << 111.0
+                                     << "HDU 1 (SCI), plane 1 of 2, frame 4 x 3, bin 1, window 1,1 to 4,3";
+    QTest::newRow("its second plane") << 1 << 2LL << 211.0
+                                      << "HDU 1 (SCI), plane 2 of 2, frame 4 x 3, bin 1, window 1,1 to 4,3";
+    QTest::newRow("a quoted name") << 3 << 0LL << 3011.0 << "HDU 3 (O'NEIL), frame 2 x 2, bin 1, window 1,1 to 2,2";
+    QTest::newRow("no such plane") << 1 << 3LL << blank << "has 2 planes; there is no plane 3";
+    QTest::newRow("a plane of a flat image") << 3 << 2LL << blank << "has 1 plane; there is no plane 2";
+    QTest::newRow("no such HDU") << 7 << 0LL << blank << "has no HDU 7 (its HDUs are 0..4)";
+    QTest::newRow("a header alone") << 0 << 0LL << blank << "HDU 0 holds no image data";
+}
+
+void tst_Frame::hduAndPlaneChosen()
+{
+    QFETCH(int, hdu);
+    QFETCH(long long, plane);
+    QFETCH(double, first);
+    QFETCH(QString, facts);
+    const QString path = writeSeveralHdus(dir_);
+    QVERIFY(!path.isEmpty());
+    FrameChoice choice;
+    if (hdu >= 0)
+        choice.hdu = hdu;
+    if (plane > 0)
+        choice.plane = plane;
+    try {
+        std::unique_ptr<Frame> frame = Frame::header(path.toStdString(), choice);
+        frame->readPixels();
+        QVERIFY(!std::isnan(first));
+        const FrameView view(frame->width(), frame->height());
+        QCOMPARE(frame->cells(view.window()).front(), first);
+        QCOMPARE(QString::fromStdString(factsText(frameFacts(*frame, view.window()))), facts);
+    } catch (const InputError& error) {
+        QVERIFY2(std::isnan(first), error.what());
+        QCOMPARE(QString::fromStdString(error.what()), facts);
+    }
+}
+
+void tst_Frame::neighbourHdusPassOverWhatShowsNothing()
+{
+    const QString path = writeSeveralHdus(dir_);
+    QVERIFY(!path.isEmpty());
+    const std::unique_ptr<Frame> cube = Frame::header(path.toStdString(), {1, 2});
+    const std::unique_ptr<Frame> next = cube->neighbourHdu(1);  // past the 1-D image
+    QVERIFY(next);
+    QCOMPARE(next->hdu(), 3);
+    QCOMPARE(next->plane(), 1LL);
+    QVERIFY(!next->neighbourHdu(1));  // HDU 4 is a header alone
+    const std::unique_ptr<Frame> previous = next->neighbourHdu(-1);
+    QVERIFY(previous);
+    QCOMPARE(previous->hdu(), 1);
+    QCOMPARE(previous->plane(), 1LL);
+    QVERIFY(!previous->neighbourHdu(-1));
+    QCOMPARE(cube->otherPlane(1)->plane(), 1LL);
 }
 
 QTEST_GUILESS_MAIN(tst_Frame)

@@ -172,7 +172,9 @@ void tst_FitsFrames::loadsFitsWhateverItsName()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(f.state().extent.columns, gridWidth);
     QCOMPARE(f.state().extent.rows, gridHeight);
-    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - ") + name);
+    QCOMPARE(f.window().windowTitle(),
+             caption + QStringLiteral(" - ") + name + QStringLiteral(" - HDU 0, frame 1000 x 600, bin 1, window 313,180 "
+                                                                      "to 687,421"));
 }
 
 void tst_FitsFrames::frameOpensWithTheAutoRange()
@@ -392,7 +394,7 @@ void tst_FitsFrames::changedFileKeepsThePicture()
     }
     QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
     QVERIFY(statusShows(f.window(), QStringLiteral("FILE CHANGED")));
-    QCOMPARE(f.ui().LStext->toolTip(),
+    QCOMPARE(f.ui().LStext->toolTip().section(QStringLiteral("\n\n"), 0, 0),
              QStringLiteral("FILE CHANGED: the frame's file is not the one opened (its modification time changed "
                             "since it was opened); the picture is kept. Load it again to see what it holds now."));
     QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - 375) / 2LL);
@@ -452,7 +454,8 @@ void tst_FitsFrames::frameOfNoCountsOpensOffTheWindowsThread()
     QVERIFY(!f.window().frames().hasFrame());
     QTRY_VERIFY_WITH_TIMEOUT(f.window().frames().hasFrame(), 60000);
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
-    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - signed.fits"));
+    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - signed.fits - HDU 0, frame 8192 x 4097, bin 1, "
+                                                                "window 3909,1928 to 4283,2169"));
 }
 
 void tst_FitsFrames::textImageStopsAFrameOpening()
@@ -576,13 +579,15 @@ void tst_FitsFrames::captionNamesThePixel()
              qPrintable(f.window().windowTitle()));
 
     f.window().frames().binOut();  // 4 x 4: the whole frame, 250 x 150 cells
+    // Off the frame's cells, the caption says what is shown.
+    const QString facts = named + QStringLiteral(" - HDU 0, frame 1000 x 600, bin 4, window 1,1 to 1000,600");
     emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 300, 10);
-    QCOMPARE(f.window().windowTitle(), named);
+    QCOMPARE(f.window().windowTitle(), facts);
     emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 10, 10);
-    QVERIFY(f.window().windowTitle() != named);
+    QVERIFY(f.window().windowTitle() != facts);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&picture, &leave);
-    QCOMPARE(f.window().windowTitle(), named);
+    QCOMPARE(f.window().windowTitle(), facts);
 }
 
 QTEST_MAIN(tst_FitsFrames)

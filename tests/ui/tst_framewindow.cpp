@@ -57,6 +57,7 @@ private slots:
     void draggingTheRectangleMovesTheGridsWindow();
     void aBlockOfTheGridsBinHasTheMainPicturesColour();
     void theFootLineFollowsTheKeys();
+    void followsThePlaneShown();
 };
 
 void tst_FrameWindow::f6OpensAndClosesIt()
@@ -187,6 +188,30 @@ void tst_FrameWindow::theFootLineFollowsTheKeys()
     QVERIFY(footLine->text() != fitted);
     QTest::keyClick(&canvasOf(f), Qt::Key_0);
     QCOMPARE(footLine->text(), fitted);
+}
+
+void tst_FrameWindow::followsThePlaneShown()
+{
+    // A cube of two planes, the second twice the first.
+    QTemporaryDir dir;
+    FitsFrame cube = frameOf(16, 800, 600, [](long x, long y) { return double((x + y) % 1000); });
+    for (std::size_t i = 0, count = cube.stored.size(); i < count; ++i)
+        cube.stored.push_back(2 * cube.stored[i]);
+    cube.moreAxes = {2};
+    const QString path = dir.filePath(QStringLiteral("cube.fits"));
+    QVERIFY(writeFitsFrame(path, cube));
+    WindowFixture f;
+    f.showAndActivate();
+    load(f, path);
+    QTRY_VERIFY(f.window().frameWindow().pyramid());
+    frameWindow(f).zoomBy(4);
+    const double scale = frameWindow(f).viewport().scale();
+    const double firstMean = f.window().frameWindow().pyramid()->mean(0, 10, 10);
+    QTest::keyClick(&f.window(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTRY_VERIFY(!f.window().frames().reading());
+    QTRY_VERIFY(f.window().frameWindow().pyramid()
+                && f.window().frameWindow().pyramid()->mean(0, 10, 10) == 2 * firstMean);
+    QCOMPARE(frameWindow(f).viewport().scale(), scale);  // the view kept, to blink through planes
 }
 
 QTEST_MAIN(tst_FrameWindow)

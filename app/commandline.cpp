@@ -2,7 +2,7 @@
 
 #include "app/keycommands.h"
 #include "app/mainwindow.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/filenames.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "core/imagegrid.h"
 #include "framewindow/framewindowhandlers.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "save/picturesavehandlers.h"
 #include "range/rangehandlers.h"
 #include "ui/picturesurface.h"

@@ -1,7 +1,7 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 

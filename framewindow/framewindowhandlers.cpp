@@ -1,7 +1,7 @@
 #include "framewindow/framewindowhandlers.h"
 
 #include "fits/frame.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "core/valueunits.h"
 #include "fits/framepyramid.h"
 #include "framewindow/framewindow.h"
-#include "image/latestjob.h"
+#include "ui/latestjob.h"
 
 #include <QObject>
 

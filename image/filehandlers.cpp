@@ -1,6 +1,6 @@
 #include "image/filehandlers.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "image/imageloader.h"
 #include "ui/closingstep.h"
 #include "ui/filelists.h"

@@ -5,8 +5,8 @@
 #include "windowfixture.h"
 
 #include "app/commandline.h"
-#include "image/framehandlers.h"
-#include "image/headerwindow.h"
+#include "fits/framehandlers.h"
+#include "fits/headerwindow.h"
 #include "save/picturesavehandlers.h"
 
 #include <QImage>

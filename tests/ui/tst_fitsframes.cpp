@@ -4,7 +4,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "range/autorange.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "save/picturesavehandlers.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 
 #include "fits/framepyramid.h"
 #include "framewindow/framewindowhandlers.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/picturesurface.h"
 
 #include <QLabel>

@@ -23,7 +23,7 @@
 #include "display/colourschemes.h"
 #include "display/view.h"
 #include "filters/filterhandlers.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"

@@ -1,4 +1,4 @@
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 
 #include "core/numbers.h"
 #include "fits/gridvalues.h"

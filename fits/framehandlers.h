@@ -11,7 +11,7 @@
 #include "fits/frameview.h"
 #include "fits/pointertext.h"
 #include "fits/skycoordinates.h"
-#include "image/latestjob.h"
+#include "ui/latestjob.h"
 
 #include <QObject>
 

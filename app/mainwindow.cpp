@@ -107,6 +107,7 @@ MainWindow::MainWindow()
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
     connect(files_.get(), &FileHandlers::loaded, frameWindow_.get(), &FrameWindowHandlers::onLoaded);
     connect(frames_.get(), &FrameHandlers::refilled, frameWindow_.get(), &FrameWindowHandlers::onRefilled);
+    connect(frames_.get(), &FrameHandlers::refilled, readout_.get(), &ReadoutHandlers::onImageRefilled);
     connect(frames_.get(), &FrameHandlers::frameChanged, frameWindow_.get(), &FrameWindowHandlers::onFrameChanged);
     connect(display_.get(), &DisplayHandlers::passFinished, frameWindow_.get(), &FrameWindowHandlers::onPassFinished);
     connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);

@@ -64,8 +64,15 @@ ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGri
     connect(ui.ClickMin, &QCheckBox::toggled, this, &ReadoutHandlers::onClickMinClick);
 }
 
+void ReadoutHandlers::onImageRefilled()
+{
+    if (lastRead_)
+        onPicture1MouseMove(lastRead_->first, lastRead_->second);
+}
+
 void ReadoutHandlers::onPicture1MouseMove(double x, double y)
 {
+    lastRead_ = std::pair{x, y};
     showInBox(ui.Xbox, toText(singleText(static_cast<float>(x))));
     showInBox(ui.Ybox, toText(singleText(static_cast<float>(y))));
     const auto cell = cellUnder(x, y);

@@ -66,6 +66,8 @@ public:
                     BoostCurve& curve);
 
     void onPicture1MouseMove(double x, double y);
+    // The grid holds other values (a frame's window moved): the boxes read the point last read again.
+    void onImageRefilled();
     void onPicture1MouseDown(Qt::MouseButton button, double x, double y);
     void markcurve();
     void onClickMaxClick();
@@ -81,6 +83,7 @@ signals:
     void zoomRequested();
 
 private:
+    std::optional<std::pair<double, double>> lastRead_;  // where the pointer was last read
     // The range end the value in the Pixel Value box gives, in grid units; nothing for a blank.
     std::optional<double> clickedValue() const;
 

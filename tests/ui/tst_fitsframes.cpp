@@ -141,6 +141,7 @@ private slots:
     void filterPreviewHoldsAStepBeingRead();
     void textImageNeitherPansNorNames();
     void captionNamesThePixel();
+    void pixelValueFollowsAStepUnderAStillPointer();
 };
 
 void tst_FitsFrames::loadsFitsWhateverItsName_data()
@@ -588,6 +589,21 @@ void tst_FitsFrames::captionNamesThePixel()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&picture, &leave);
     QCOMPARE(f.window().windowTitle(), facts);
+}
+
+void tst_FitsFrames::pixelValueFollowsAStepUnderAStillPointer()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QVERIFY(writeFitsFrame(f.path(QStringLiteral("m51.fits")), cameraFrame()));
+    load(f, f.path(QStringLiteral("m51.fits")));
+    emit f.ui().Picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, 10, 20);
+    const QString before = f.ui().VALUEbox->text();
+    QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
+    const std::optional<double> value = f.window().frames().valueAt(10, 20);
+    QVERIFY(value);
+    QCOMPARE(f.ui().VALUEbox->text(), QString::fromStdString(f.state().units.text(*value)));
+    QVERIFY(f.ui().VALUEbox->text() != before);
 }
 
 QTEST_MAIN(tst_FitsFrames)

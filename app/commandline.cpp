@@ -2,6 +2,7 @@
 
 #include "app/keycommands.h"
 #include "app/mainwindow.h"
+#include "fits/framehandlers.h"
 #include "ui/filenames.h"
 
 #include <cerrno>
@@ -14,13 +15,16 @@
 namespace crescent {
 
 const char* const usageText =
-    "Usage: crescent [FILE]\n"
+    "Usage: crescent [--hdu N] [--plane K] [FILE]\n"
     "Crescent CCD Viewer: looks at astronomical CCD images.\n"
     "With FILE, the window opens with FILE loaded and drawn, as if its name were typed into\n"
     "\"Selected Image:\" and \"Load Image\" and \"DISPLAY/REFRESH\" pressed; the lists show its\n"
     "folder. A FILE that cannot be read is named on standard error with the reason, and the\n"
     "window opens all the same.\n"
     "\n"
+    "  --hdu N     show HDU N of a FITS FILE (0 is the primary HDU); default: the first\n"
+    "              image with data\n"
+    "  --plane K   show plane K (1-based) of a FITS cube; default: the first\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "  --          end of the options: a FILE after it may start with -\n"
@@ -32,23 +36,38 @@ const char* const usageText =
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine line;
+    const auto usageError = [](const std::string& error) {
+        return CommandLine{CommandLine::Request::UsageError, std::nullopt, {}, error};
+    };
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (!optionsEnded && argument.size() >= 2 && argument[0] == '-') {
             if (argument == "--") {
                 optionsEnded = true;
                 continue;
             }
             if (argument == "--help" || argument == "-h")
-                return {CommandLine::Request::Help, std::nullopt, {}};
+                return {CommandLine::Request::Help, std::nullopt, {}, {}};
             if (argument == "--version")
-                return {CommandLine::Request::Version, std::nullopt, {}};
-            return {CommandLine::Request::UsageError, std::nullopt, "unknown option " + argument};
+                return {CommandLine::Request::Version, std::nullopt, {}, {}};
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(0, equals);
+            if (!fits::isChoiceOption(name))
+                return usageError("unknown option " + name);
+            if (equals == std::string::npos && i + 1 == arguments.size())
+                return usageError(name + " needs a value");
+            const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
+            if (const std::optional<std::string> error = fits::readChoiceOption(name, value, line.choice))
+                return usageError(*error);
+            continue;
         }
         if (line.file)
-            return {CommandLine::Request::UsageError, std::nullopt, "one FILE at most, not also " + argument};
+            return usageError("one FILE at most, not also " + argument);
         line.file = argument;
     }
+    if (!line.file && (line.choice.hdu || line.choice.plane))
+        return usageError("--hdu and --plane choose within a FILE: none is named");
     return line;
 }
 
@@ -106,7 +125,21 @@ void startWith(MainWindow& form1, const CommandLine& line, std::FILE* err)
     // Said where it was typed too; the window still opens, its status line giving the reason.
     if (const std::optional<std::string> why = whyNotReadable(*line.file))
         std::fprintf(err, "crescent: cannot open %s: %s\n", line.file->c_str(), why->c_str());
-    form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)));
+    // A FITS file without that HDU or plane is named as crescent-fits2dat names it.
+    const QMetaObject::Connection unreadable = QObject::connect(
+        &form1.files(), &FileHandlers::frameUnreadable, &form1, [err, &line](const QString& reason) {
+            std::fprintf(err, "crescent: %s: %s\n", line.file->c_str(), reason.toLocal8Bit().constData());
+        });
+    // A text image has neither: it loads, and the options are said to have chosen nothing.
+    const bool chosen = line.choice.hdu || line.choice.plane;
+    const QMetaObject::Connection loaded = QObject::connect(&form1.files(), &FileHandlers::loaded, &form1, [&] {
+        if (chosen && !form1.frames().hasFrame())
+            std::fprintf(err, "crescent: %s: a text image, not FITS: --hdu and --plane choose nothing in it\n",
+                         line.file->c_str());
+    });
+    form1.openFile(nameFromBytes(QByteArray::fromStdString(*line.file)), line.choice);
+    QObject::disconnect(unreadable);
+    QObject::disconnect(loaded);
 }
 
 }  // namespace crescent

@@ -1,6 +1,9 @@
 #pragma once
-// The command line of crescent: `crescent [FILE]`, `--help`, `--version`. It is read
-// before any window exists, so the answers that need none come without a display.
+// The command line of crescent: `crescent [--hdu N] [--plane K] [FILE]`, `--help`,
+// `--version`. It is read before any window exists, so the answers that need none come
+// without a display.
+
+#include "fits/framechoice.h"
 
 #include <cstdio>
 #include <optional>
@@ -15,10 +18,12 @@ struct CommandLine {
     enum class Request { Open, Help, Version, UsageError };
     Request request = Request::Open;
     std::optional<std::string> file;  // Open: the FILE named, as its bytes stand
+    fits::FrameChoice choice;         // Open: the HDU and plane of a FITS FILE
     std::string error;                // UsageError: what is wrong
 };
 
-// The arguments after the program's name. `--` ends the options, so a FILE may start with "-".
+// The arguments after the program's name. `--` ends the options, so a FILE may start with "-";
+// --hdu and --plane take their value as "--hdu N" or "--hdu=N", as crescent-fits2dat does.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // Help, version or a usage error: prints it (help and version to `out`, the error and the

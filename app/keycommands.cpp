@@ -2,7 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "core/imagegrid.h"
-#include "image/framehandlers.h"
+#include "framewindow/framewindowhandlers.h"
+#include "fits/framehandlers.h"
 #include "save/picturesavehandlers.h"
 #include "range/rangehandlers.h"
 #include "ui/picturesurface.h"
@@ -24,6 +25,9 @@ namespace {
 // The frame's window moves a quarter of the grid, rounded down, or the whole grid.
 constexpr long long quarterColumns = gridWidth / 4;
 constexpr long long quarterRows = gridHeight / 4;
+// The frame window zooms by this a key and pans by this part of its view.
+constexpr double frameZoomStep = 1.25;
+constexpr double framePanStep = 0.125;
 
 using enum KeyPlace;
 using enum layout::Preview;
@@ -37,6 +41,9 @@ void pressZoomDialogButton(MainWindow& w)
 }
 
 constexpr KeyCommand table[] = {
+    {Anywhere, "F6", "Opens or closes the frame window: the whole frame, the grid's window on it", Free,
+     [](MainWindow& w) { w.frameWindow().toggle(); }},
+
     // place       keys                  words, preview, run, controls whose tooltips name the keys
     {Window, "F5", "Draws the image, as \"DISPLAY/REFRESH\"", Locked,
      [](MainWindow& w) { w.controls().Display->click(); }, {"Display"}},
@@ -48,6 +55,8 @@ constexpr KeyCommand table[] = {
      [](MainWindow& w) { w.controls().PrintButton->click(); }, {"PrintButton"}},
     {Window, "Ctrl+S", "Saves the picture last displayed as a PNG file", Locked,
      [](MainWindow& w) { w.pictureSave().onSaveKey(); }, {"PrintButton"}},
+    {Window, "Ctrl+H", "Opens the header of the FITS HDU shown, in a window that follows it", Locked,
+     [](MainWindow& w) { w.openHeaderWindow(); }},
 
     {FitsFrame, "Ctrl+Left", "Moves the frame's window a quarter grid to the left", Locked,
      [](MainWindow& w) { w.frames().pan(-quarterColumns, 0); }, {"Picture1"}},
@@ -71,6 +80,14 @@ constexpr KeyCommand table[] = {
      Locked, [](MainWindow& w) { w.frames().binOut(); }, {"Picture1"}},
     {FitsFrame, "Ctrl++; Ctrl+=", "Halves the binning, back to 1, around the grid's centre", Locked,
      [](MainWindow& w) { w.frames().binIn(); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+PgDown", "Shows the cube's next plane in the same window, the range kept", Locked,
+     [](MainWindow& w) { w.frames().stepPlane(1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+PgUp", "Shows its previous plane", Locked,
+     [](MainWindow& w) { w.frames().stepPlane(-1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+Shift+PgDown", "Opens the file's next image HDU as a new frame, as a load does", Locked,
+     [](MainWindow& w) { w.files().stepHdu(1); }, {"Picture1"}},
+    {FitsFrame, "Ctrl+Shift+PgUp", "Opens its previous image HDU", Locked,
+     [](MainWindow& w) { w.files().stepHdu(-1); }, {"Picture1"}},
 
     {Wheel, "Wheel", "Moves the window a quarter grid up (forward) or down (back) a notch", Locked, nullptr,
      {"Picture1"}},
@@ -96,15 +113,32 @@ constexpr KeyCommand table[] = {
      Free, pressZoomDialogButton, {"Zoombutton"}},
     {Zoom, "Esc", "Closes without changing the magnification, as \"Cancel Zoom\"", Free,
      [](MainWindow& w) { w.zoomDialog().Zoomcancel->click(); }, {"Zoomcancel"}},
+
+    {FrameView, "+; =", "Zooms in, up to 8 screen pixels a frame pixel; so does the wheel, at the pointer", Free,
+     [](MainWindow& w) { w.frameWindow().window().zoomBy(frameZoomStep); }},
+    {FrameView, "-", "Zooms out, down to the whole frame", Free,
+     [](MainWindow& w) { w.frameWindow().window().zoomBy(1 / frameZoomStep); }},
+    {FrameView, "0", "Fits the whole frame in the window", Free,
+     [](MainWindow& w) { w.frameWindow().window().fit(); }},
+    {FrameView, "Left", "Pans left; so does a drag off the grid's window", Free,
+     [](MainWindow& w) { w.frameWindow().window().panBy(w.frameWindow().window().viewport().viewWidth() * framePanStep, 0); }},
+    {FrameView, "Right", "Pans right", Free,
+     [](MainWindow& w) { w.frameWindow().window().panBy(-w.frameWindow().window().viewport().viewWidth() * framePanStep, 0); }},
+    {FrameView, "Up", "Pans up", Free,
+     [](MainWindow& w) { w.frameWindow().window().panBy(0, w.frameWindow().window().viewport().viewHeight() * framePanStep); }},
+    {FrameView, "Down", "Pans down", Free,
+     [](MainWindow& w) { w.frameWindow().window().panBy(0, -w.frameWindow().window().viewport().viewHeight() * framePanStep); }},
 };
 
-constexpr KeyPlace places[] = {Window, FitsFrame, Wheel, Image, Zoom};
+constexpr KeyPlace places[] = {Anywhere, Window, FitsFrame, Wheel, Image, Zoom, FrameView};
 
 QWidget& widgetOf(MainWindow& window, KeyPlace place)
 {
     switch (place) {
     case Image: return *window.controls().Picture1;
     case Zoom: return window.zoomDialog();
+    case FrameView: return window.frameWindow().window();
+    case Anywhere:
     case Window:
     case FitsFrame:
     case Wheel: break;
@@ -120,11 +154,13 @@ std::span<const KeyPlace> keyPlaces() { return places; }
 const char* placeHeading(KeyPlace place)
 {
     switch (place) {
+    case Anywhere: return "In any of Crescent's windows";
     case Window: return "In the main window";
     case FitsFrame: return "In the main window, on a FITS frame";
     case Wheel: return "The wheel over the image, on a FITS frame";
     case Image: return "On the image, once the focus is on it (Tab)";
     case Zoom: return "In the zoom dialog";
+    case FrameView: return "In the frame window (F6)";
     }
     return "";
 }
@@ -161,7 +197,9 @@ void buildKeyCommands(MainWindow& window, PreviewLock& lock)
         QWidget& widget = widgetOf(window, command.place);
         auto* action = new QAction(QString::fromUtf8(command.words), &widget);
         action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(command.keys)));
-        action->setShortcutContext(command.place == Image ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        action->setShortcutContext(command.place == Image      ? Qt::WidgetShortcut
+                                   : command.place == Anywhere ? Qt::ApplicationShortcut
+                                                               : Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, &window, [&window, run = command.run] { run(window); });
         widget.addAction(action);
         if (command.preview == Locked)

@@ -18,11 +18,13 @@ class QWidget;
 namespace crescent {
 
 enum class KeyPlace {
+    Anywhere,    // in any of the program's windows
     Window,      // anywhere in the main window
     FitsFrame,   // anywhere in the main window, with a FITS frame loaded
     Wheel,       // the wheel over the image, with a FITS frame loaded (FrameHandlers reads it)
     Image,       // on the image, while it has the focus
     Zoom,  // in the zoom dialog
+    FrameView,  // in the frame window
 };
 
 struct KeyCommand {

@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/displaycheck.h"
 #include "app/mainwindow.h"
+#include "print/printer.h"
 
 #include <QApplication>
 
@@ -24,5 +25,8 @@ int main(int argc, char* argv[])
     crescent::setUpApplication();
     MainWindow form1;
     crescent::startWith(form1, line, stderr);
-    return app.exec();
+    const int status = app.exec();
+    // A print's talk with a slow scheduler may still be under way; it ends soon after its deadline.
+    waitForPrintTalks(printWaitMs);
+    return status;
 }

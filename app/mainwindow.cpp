@@ -4,7 +4,9 @@
 #include "display/displayhandlers.h"
 #include "display/schemehandlers.h"
 #include "filters/filterhandlers.h"
-#include "image/framehandlers.h"
+#include "framewindow/framewindowhandlers.h"
+#include "fits/framehandlers.h"
+#include "fits/headerwindow.h"
 #include "save/picturesavehandlers.h"
 #include "print/printhandlers.h"
 #include "print/printpage.h"
@@ -82,7 +84,7 @@ MainWindow::MainWindow()
     range_ = std::make_unique<RangeHandlers>(
         RangeControls{ui.Darkest, ui.Brightest, ui.Dboost, ui.Mboost, ui.Bboost, ui.Boostreset, ui.Picture3,
                       ui.Display},
-        state_.range, *schemes_, state_.imgdata, state_.extent);
+        state_.range, *schemes_, state_.imgdata, state_.extent, state_.units);
     display_ = std::make_unique<DisplayHandlers>(
         DisplayControls{ui.Display, ui.Picture1, ui.LSTopbar, ui.LSBotbar, &ccdPrint_->surface()}, status_,
         state_.imgdata, state_.filtdata, state_.colortab, state_.range, state_.zoom, state_.frac);
@@ -92,21 +94,33 @@ MainWindow::MainWindow()
     readout_ = std::make_unique<ReadoutHandlers>(
         ReadoutControls{ui.Picture1, ui.labX, ui.Xbox, ui.labY, ui.Ybox, ui.labPIXVAL, ui.VALUEbox, ui.ClickMax,
                         ui.ClickMin, ui.Picture4, ui.Picture3, ui.Darkest, ui.Brightest},
-        state_.imgdata, state_.range, state_.zoom, state_.frac, *range_);
-    frames_ = std::make_unique<FrameHandlers>(*ui.Picture1, status_, state_.imgdata, state_.extent);
+        state_.imgdata, state_.units, static_cast<const FrameValues&>(*this), state_.range, state_.zoom, state_.frac,
+        *range_);
+    frames_ = std::make_unique<FrameHandlers>(*ui.Picture1, status_, state_.imgdata, state_.extent, state_.units);
     files_ = std::make_unique<FileHandlers>(
         FileControls{ui.Drive1, ui.Dir1, ui.File1, ui.Text1, ui.Loadbutton, ui.LSTopbar, ui.LSBotbar}, status_,
         state_.imgdata, state_.extent, static_cast<LoadResets&>(*this), *frames_);
     print_ = std::make_unique<PrintHandlers>(ui.PrintButton, *ccdPrint_, status_);
+    frameWindow_ = std::make_unique<FrameWindowHandlers>(*this, *frames_, state_.colortab, state_.range, state_.units,
+                                                         state_.imgdata);
 
     connect(files_.get(), &FileHandlers::loaded, this, &MainWindow::showLoadedName);
+    connect(files_.get(), &FileHandlers::loaded, frameWindow_.get(), &FrameWindowHandlers::onLoaded);
+    connect(frames_.get(), &FrameHandlers::refilled, frameWindow_.get(), &FrameWindowHandlers::onRefilled);
+    connect(frames_.get(), &FrameHandlers::refilled, readout_.get(), &ReadoutHandlers::onImageRefilled);
+    connect(frames_.get(), &FrameHandlers::frameChanged, frameWindow_.get(), &FrameWindowHandlers::onFrameChanged);
+    connect(display_.get(), &DisplayHandlers::passFinished, frameWindow_.get(), &FrameWindowHandlers::onPassFinished);
     connect(frames_.get(), &FrameHandlers::refilled, display_.get(), &DisplayHandlers::displayPass);
     connect(frames_.get(), &FrameHandlers::pointerTextChanged, this, &MainWindow::showPointerText);
+    connect(frames_.get(), &FrameHandlers::factsChanged, this, &MainWindow::showFacts);
+    header_ = new HeaderWindow(this);
+    connect(frames_.get(), &FrameHandlers::frameChanged, this, &MainWindow::showShownHeader);
     // A FITS frame opens with its values' own range rather than the full 0..65535.
     connect(files_.get(), &FileHandlers::frameOpened, range_.get(), &RangeHandlers::setAutoRange);
     // A frame shown takes the focus to the picture, so its keys work at once, whichever way
     // the file came: the name box's Enter, the file list, the command line or a drop.
     connect(files_.get(), &FileHandlers::frameOpened, ui.Picture1, [this] { ui.Picture1->setFocus(); });
+    connect(files_.get(), &FileHandlers::hduStepped, ui.Display, &QPushButton::click);
     setAcceptDrops(true);
     connect(readout_.get(), &ReadoutHandlers::zoomRequested, this, &MainWindow::openZoomDialog);
     connect(ccdZoom_.get(), &ZoomDialog::accepted, this, &MainWindow::returnFromZoomDialog);
@@ -144,7 +158,7 @@ void MainWindow::setUpPictureSave()
 {
     pictureSave_ = std::make_unique<PictureSaveHandlers>(
         PictureSaveControls{ui.Picture1, ui.PrintButton, schemeOptionsOf(*this), ui.numlevels},
-        status_, state_.range, state_.zoom);
+        status_, state_.range, state_.units, state_.zoom);
     connect(display_.get(), &DisplayHandlers::passFinished, pictureSave_.get(), &PictureSaveHandlers::notePass);
     connect(files_.get(), &FileHandlers::loaded, pictureSave_.get(), &PictureSaveHandlers::noteLoaded);
 }
@@ -152,14 +166,55 @@ void MainWindow::setUpPictureSave()
 void MainWindow::showLoadedName(const QString& name)
 {
     const QString shown = shownName(name);
+    loadedName_ = name;
     loadedCaption_ = caption + QStringLiteral(" - ") + shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
-    setWindowTitle(loadedCaption_);
+    showFacts(facts_);  // named after the file now
+    showShownHeader();
 }
 
 void MainWindow::showPointerText(const QString& text)
 {
-    setWindowTitle(text.isEmpty() ? loadedCaption_ : loadedCaption_ + QStringLiteral(" - ") + text);
+    pointerText_ = text;
+    showCaption();
 }
+
+void MainWindow::showFacts(const QString& facts)
+{
+    facts_ = facts;
+    showCaption();
+    const QString named = loadedName_.isEmpty() ? facts : shownName(loadedName_) + QStringLiteral(": ") + facts;
+    status_.showFacts(facts.isEmpty() ? QString() : named);
+    std::optional<picturesave::FrameFacts> frame;
+    if (frames_->hasFrame()) {
+        const fits::FrameFacts parts = frames_->frameFacts();
+        frame = picturesave::FrameFacts{QString::fromStdString(parts.hdu), QString::fromStdString(parts.plane),
+                                        parts.bin, QString::fromStdString(parts.window)};
+    }
+    pictureSave_->noteFrame(frame);
+}
+
+void MainWindow::showCaption()
+{
+    // Over the picture the pixel under the pointer, off it what is shown of the frame.
+    const QString& more = pointerText_.isEmpty() ? facts_ : pointerText_;
+    setWindowTitle(more.isEmpty() ? loadedCaption_ : loadedCaption_ + QStringLiteral(" - ") + more);
+}
+
+void MainWindow::showShownHeader()
+{
+    if (frames_->hasFrame())
+        header_->showHeader(loadedName_, frames_->frame().headerCards());
+    else
+        header_->showHeader(loadedName_, {});
+}
+
+void MainWindow::openHeaderWindow()
+{
+    showShownHeader();
+    header_->open();
+}
+
+std::optional<double> MainWindow::frameValueAt(int x, int y) const { return frames_->valueAt(x, y); }
 
 void MainWindow::resetForLoad()
 {

@@ -5,6 +5,7 @@
 
 #include "app/windowstate.h"
 #include "image/filehandlers.h"
+#include "pointer/readouthandlers.h"
 #include "ui/form1controls.h"
 #include "ui/previewlock.h"
 #include "ui/statusline.h"
@@ -21,6 +22,8 @@ namespace crescent {
 class DisplayHandlers;
 class FilterHandlers;
 class FrameHandlers;
+class FrameWindowHandlers;
+class HeaderWindow;
 class PictureSaveHandlers;
 class PrintHandlers;
 class RangeHandlers;
@@ -28,7 +31,7 @@ class ReadoutHandlers;
 class SchemeHandlers;
 }
 
-class MainWindow : public QWidget, private crescent::LoadResets {
+class MainWindow : public QWidget, private crescent::LoadResets, private crescent::FrameValues {
     Q_OBJECT
 public:
     MainWindow();
@@ -45,6 +48,7 @@ public:
 
     crescent::FileHandlers& files() { return *files_; }
     crescent::FrameHandlers& frames() { return *frames_; }
+    crescent::FrameWindowHandlers& frameWindow() { return *frameWindow_; }
     crescent::DisplayHandlers& display() { return *display_; }
     crescent::SchemeHandlers& schemes() { return *schemes_; }
     crescent::FilterHandlers& filters() { return *filters_; }
@@ -52,12 +56,15 @@ public:
     crescent::ReadoutHandlers& readout() { return *readout_; }
     crescent::PrintHandlers& print() { return *print_; }
     crescent::PictureSaveHandlers& pictureSave() { return *pictureSave_; }
+    crescent::HeaderWindow& headerWindow() { return *header_; }
 
     void Form_Load();
     void Form_Activate();
     // As if `name` were typed into "Selected Image:" and "Load Image" pressed, then
     // "DISPLAY/REFRESH" once it loaded: `crescent FILE`, and a file dropped on the window.
-    void openFile(const QString& name);
+    void openFile(const QString& name, const crescent::fits::FrameChoice& choice = {});
+    // Ctrl+H: the header window, showing the header of the HDU shown.
+    void openHeaderWindow();
     // Raises activation the next time Form1 becomes active (another of our windows was).
     void noteOtherWindowActive() { otherWindowWasActive_ = true; }
 
@@ -69,9 +76,13 @@ protected:
 
 private:
     void resetForLoad() override;
+    std::optional<double> frameValueAt(int x, int y) const override;
     void setTabOrderFromLayout();
     void showLoadedName(const QString& name);
     void showPointerText(const QString& text);
+    void showFacts(const QString& facts);
+    void showCaption();
+    void showShownHeader();
     void openZoomDialog();
     void returnFromZoomDialog();
     void setUpPictureSave();
@@ -89,9 +100,15 @@ private:
     std::unique_ptr<crescent::FilterHandlers> filters_;
     std::unique_ptr<crescent::ReadoutHandlers> readout_;
     std::unique_ptr<crescent::FrameHandlers> frames_;
+    std::unique_ptr<crescent::FrameWindowHandlers> frameWindow_;
     std::unique_ptr<crescent::FileHandlers> files_;
     std::unique_ptr<crescent::PrintHandlers> print_;
     std::unique_ptr<crescent::PictureSaveHandlers> pictureSave_;
+    // A window of its own, but the main window's child: closing the main window still quits.
+    crescent::HeaderWindow* header_ = nullptr;
     QString loadedCaption_;  // the caption naming the loaded file
+    QString loadedName_;     // the file, as it was named
+    QString pointerText_;    // the frame pixel under the pointer, or empty
+    QString facts_;          // what is shown of a FITS frame, or empty
     bool otherWindowWasActive_ = true;  // the first activation after start-up reads the file
 };

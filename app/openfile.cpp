@@ -1,6 +1,7 @@
 // Opening a file from outside the window: named on the command line or dropped on it.
 #include "app/mainwindow.h"
 
+#include "fits/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/filenames.h"
 
@@ -49,18 +50,26 @@ void showFolderOf(const Form1Controls& ui, const QString& name)
 
 }  // namespace
 
-void MainWindow::openFile(const QString& name)
+void MainWindow::openFile(const QString& name, const fits::FrameChoice& choice)
 {
     showFolderOf(ui, name);
     ui.Text1->setText(name);
     bool loaded = false;
     const QMetaObject::Connection whenLoaded =
         connect(files_.get(), &FileHandlers::loaded, this, [&loaded] { loaded = true; });
-    ui.Loadbutton->click();
+    if (ui.Loadbutton->isEnabled())
+        files_->load(choice);
     disconnect(whenLoaded);
     // A name that cannot be read leaves its reason in the status line and the picture as it was.
-    if (loaded)
+    if (loaded) {
         ui.Display->click();
+    } else if (frames_->reading()) {
+        // A large frame is read off the window's thread: drawn once it is in and its range
+        // set; nothing is drawn when it cannot be read or another load comes first.
+        auto* waiting = new QObject(this);
+        connect(files_.get(), &FileHandlers::frameOpened, waiting, [this] { ui.Display->click(); });
+        connect(frames_.get(), &FrameHandlers::openEnded, waiting, &QObject::deleteLater);
+    }
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -7,6 +7,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 #include "display/view.h"
 
 namespace crescent {
@@ -14,6 +15,7 @@ namespace crescent {
 struct WindowState {
     ImageGrid imgdata;    // the image
     ImageExtent extent;   // the cells of imgdata the last load filled
+    ValueUnits units;     // what imgdata's values stand for: a FITS frame's own values
     FilterGrid filtdata;  // output of the last filter pass
     ColourTable colortab{};
     DisplayRange range;   // darkval..brightval and the boosts

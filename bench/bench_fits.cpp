@@ -9,7 +9,7 @@
 #include "fitsframes.h"
 #include "scratchwindow.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "samples/starfield.h"
 
 #include <QCoreApplication>

@@ -48,10 +48,11 @@ QByteArray fullImageText()
     return text;
 }
 
-enum class ValueKind { Integer, Decimal1, Decimal3, Exponent, Negative, Wide, Tall };
+enum class ValueKind { Integer, Decimal1, Decimal3, General, Exponent, Negative, Wide, Tall };
 
 // One value of a star field written as `kind`: counts with a fraction of sub-count noise
-// where the kind has decimals, a mantissa with every digit and a power of ten ("1.523E3").
+// where the kind has decimals ("%g" drops trailing zeros, so its fields differ in shape), a
+// mantissa with every digit and a power of ten ("1.523E3").
 std::string valueText(double counts, double fraction, ValueKind kind)
 {
     char buffer[32];
@@ -66,6 +67,9 @@ std::string valueText(double counts, double fraction, ValueKind kind)
         break;
     case ValueKind::Decimal3:
         std::snprintf(buffer, sizeof buffer, "%.3f", counts + fraction);
+        break;
+    case ValueKind::General:  // six significant digits, no trailing zeros: fields of many shapes
+        std::snprintf(buffer, sizeof buffer, "%g", counts + fraction);
         break;
     case ValueKind::Exponent: {
         const std::string digits = std::to_string(static_cast<long long>(counts));
@@ -86,6 +90,7 @@ const char* kindName(ValueKind kind)
     case ValueKind::Integer: return "integer";
     case ValueKind::Decimal1: return "decimal1";
     case ValueKind::Decimal3: return "decimal3";
+    case ValueKind::General: return "general";
     case ValueKind::Exponent: return "exponent";
     case ValueKind::Negative: return "negative";
     case ValueKind::Wide: return "wide";
@@ -332,8 +337,8 @@ static void loadKindOnPath(benchmark::State& state, ValueKind kind, crescent::Im
 namespace {
 
 const bool registered = [] {
-    for (const ValueKind kind : {ValueKind::Integer, ValueKind::Decimal1, ValueKind::Decimal3, ValueKind::Exponent,
-                                 ValueKind::Negative, ValueKind::Wide, ValueKind::Tall}) {
+    for (const ValueKind kind : {ValueKind::Integer, ValueKind::Decimal1, ValueKind::Decimal3, ValueKind::General,
+                                 ValueKind::Exponent, ValueKind::Negative, ValueKind::Wide, ValueKind::Tall}) {
         const std::string name = kindName(kind);
         benchmark::RegisterBenchmark(("BM_Load/" + name).c_str(), loadKind, kind)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_FloorScan/" + name).c_str(), floorKind, kind)->Unit(benchmark::kMicrosecond);

@@ -43,4 +43,27 @@ Level valueToLevel(double v, double darkval, double brightval, const Boosts& boo
 // The rule with a gain of 1, as the colour bar uses it.
 std::int32_t levelWithoutGain(double v, double darkval, double brightval);
 
+// The rule for one set of settings over stretches of values: the level is a step function of
+// the value, so a stretch that holds no step has one level, and a pass need not work out
+// the gain for each value in it.
+class LevelSteps {
+public:
+    LevelSteps(double darkval, double brightval, const Boosts& boosts);
+
+    // The level before it is clamped and rounded: valueToLevel(v).level is rounded(unrounded(v)).
+    double unrounded(double v) const;
+    static std::int32_t rounded(double unrounded);
+
+    // The level every value from `from` to `to` (from < to) has, given their unrounded
+    // levels; -1 where the stretch may hold a step. Never a level that some value in it
+    // does not have.
+    std::int32_t levelThroughout(double from, double to, double unroundedFrom, double unroundedTo) const;
+
+private:
+    double darkval_, brightval_;
+    Boosts boosts_;
+    bool flat_;
+    double bend_;  // the most |d2/dv2| of the exact unrounded level inside the range
+};
+
 }  // namespace crescent

@@ -1,13 +1,16 @@
 #pragma once
-// The value-to-level rule for one set of display settings, remembered per whole pixel value
-// 0..65535 as each is first met: CCD images hold only such values, and the rule's gain costs
-// a sine, a cosine and a power. Other values go through the rule every time. Levels are
-// exactly valueToLevel's.
+// The value-to-level rule for one set of display settings, remembered as it is first met:
+// per whole pixel value 0..65535, as CCD images hold, and per stretch between two whole
+// values, which mostly holds one level (LevelSteps says when it does; a stretch with a step
+// in it is split in sixteen, and only a value in a part with a step goes through the rule).
+// The rule's gain costs a sine, a cosine and a power; other values go through the rule every
+// time. Levels are exactly valueToLevel's.
 
 #include "core/levelrule.h"
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,19 +25,15 @@ class LevelCache {
 public:
     LevelCache(double darkval, double brightval, const Boosts& boosts);
 
-    // The same cache for other settings: every level forgotten, the table's memory kept.
+    // The same cache for other settings: every level forgotten, the tables' memory kept.
     void remake(double darkval, double brightval, const Boosts& boosts);
 
     std::int32_t level(double v)
     {
-        if (v >= 0 && v <= maxval) {
-            const auto index = static_cast<std::uint32_t>(v);
-            if (index == v) {
-                std::int16_t& known = levels_[index];
-                if (known < 0)
-                    known = static_cast<std::int16_t>(rule(v));
-                return known;
-            }
+        if (v >= 0 && v < maxval + 1) {
+            const auto index = indexOf(v);
+            const std::int32_t known = levels_[index];
+            return known >= 0 ? known : resolved(index, v);
         }
         return rule(v);
     }
@@ -47,9 +46,9 @@ public:
         const std::int16_t* const known = levels_.data();
         for (std::size_t k = 0; k < count; ++k) {
             const double v = cells[columns[k]];
-            if (v >= 0 && v <= maxval) {
-                const auto index = static_cast<std::uint32_t>(v);
-                if (index == v && known[index] >= 0) [[likely]] {
+            if (v >= 0 && v < maxval + 1) {
+                const auto index = indexOf(v);
+                if (known[index] >= 0) [[likely]] {
                     out[k] = colourOf[known[index]];
                     continue;
                 }
@@ -58,16 +57,16 @@ public:
         }
     }
 
-    // The same for the run cells[0..count). Whether every value is a whole one in 0..65535
-    // is settled for the run first, four at a time, turning each into its index on the way,
-    // so the look-ups that follow need no test but whether the level is known yet.
+    // The same for the run cells[0..count). Whether every value lies in 0..65535 is settled
+    // for the run first, four at a time, turning each into its table index on the way, so
+    // the look-ups that follow need no test but whether the level is known yet.
     template <typename Colour>
     void coloursOf(const double* cells, std::size_t count, const Colour* colourOf, Colour* out)
     {
         if (indices_.size() < count)
             indices_.resize(count);
         std::int32_t* const index = indices_.data();
-        if (!wholeIndices(cells, count, index)) {
+        if (!tableIndices(cells, count, index)) {
             for (std::size_t k = 0; k < count; ++k)
                 out[k] = colourOf[level(cells[k])];
             return;
@@ -78,7 +77,7 @@ public:
             for (std::size_t k = 0; k < count; ++k) {
                 std::int32_t found = known[index[k]];
                 if (found < 0) [[unlikely]] {
-                    found = level(index[k]);
+                    found = resolved(static_cast<std::uint32_t>(index[k]), cells[k]);
                     ++unknownCount;
                 }
                 out[k] = colourOf[found];
@@ -100,7 +99,7 @@ public:
         }
         for (std::size_t u = 0; u < unknownCount; ++u) {
             const std::size_t k = unknown[u];
-            out[k] = colourOf[level(index[k])];
+            out[k] = colourOf[resolved(static_cast<std::uint32_t>(index[k]), cells[k])];
         }
         mostlyNew_ = unknownCount > count / 8;
     }
@@ -108,10 +107,9 @@ public:
     // A whole value already inside 0..65535, as plotpix has after clamping.
     std::int32_t level(std::int32_t wholeValue)
     {
-        std::int16_t& known = levels_[static_cast<std::uint32_t>(wholeValue)];
-        if (known < 0)
-            known = static_cast<std::int16_t>(valueToLevel(wholeValue, darkval_, brightval_, boosts_).level);
-        return known;
+        const std::uint32_t index = 2 * static_cast<std::uint32_t>(wholeValue);
+        const std::int32_t known = levels_[index];
+        return known >= 0 ? known : resolved(index, wholeValue);
     }
 
     // out[k] = colourOf[level(wholeValues[k])] for k < count, each value already inside
@@ -121,8 +119,9 @@ public:
     {
         const std::int16_t* const known = levels_.data();
         for (std::size_t k = 0; k < count; ++k) {
-            const std::int16_t found = known[static_cast<std::uint32_t>(wholeValues[k])];
-            out[k] = colourOf[found >= 0 ? found : level(wholeValues[k])];
+            const std::uint32_t index = 2 * static_cast<std::uint32_t>(wholeValues[k]);
+            const std::int32_t found = known[index];
+            out[k] = colourOf[found >= 0 ? found : resolved(index, wholeValues[k])];
         }
     }
 
@@ -137,37 +136,63 @@ public:
     }
 
 private:
-    // Whether every value of cells[0..count) is whole and inside 0..65535 (-0 as 0); where
-    // one is, index[k] is that value as an integer. A value converted to an integer and back
-    // is itself only when it is whole; the integer's bits above 16 are set when it lies out
-    // of range (NaN and values beyond int32 convert to INT32_MIN).
-    static bool wholeIndices(const double* cells, std::size_t count, std::int32_t* index)
+    // Each whole value n 0..65535 has two entries: 2n, its own level, and 2n + 1, the level
+    // all through the stretch from n to n + 1; a negative entry is not a level (yet). The
+    // last stretch's upper end has its own entry too.
+    static constexpr std::int16_t unmet = -1;  // not met yet
+    static constexpr std::int16_t everyValue = INT16_MIN;  // a stretch whose values each go through the rule
+    // Any other negative entry e of a stretch: split, its parts' levels in block -2 - e.
+    static constexpr std::size_t splitParts = 16;
+    static constexpr std::size_t mostSplits = 4096;
+
+    // v from 0 up to, not including, 65536.
+    static std::uint32_t indexOf(double v)
+    {
+        const auto whole = static_cast<std::uint32_t>(v);
+        return 2 * whole + (whole != v);
+    }
+
+    // The level of v, whose entry `index` holds none yet, or is a split stretch.
+    std::int32_t resolved(std::uint32_t index, double v);
+    // The entry of the stretch from `whole` to whole + 1, worked out.
+    std::int16_t stretchEntry(std::uint32_t whole);
+
+    // Whether every value of cells[0..count) lies from 0 (-0 too) up to, not including,
+    // 65536; where one does, index[k] is its entry. A value converted to an integer
+    // and back is itself only when it is whole; the integer's bits above 16 are set when it
+    // lies out of range (NaN and values beyond int32 convert to INT32_MIN), and a value
+    // between -1 and 0 converts to 0 but is not whole and has its sign bit set.
+    static bool tableIndices(const double* cells, std::size_t count, std::int32_t* index)
     {
         std::size_t k = 0;
-        bool whole = true;
+        bool inside = true;
 #if defined(__SSE2__)
         const __m128i aboveRange = _mm_set1_epi32(~0xFFFF);
         __m128i outOfRange = _mm_setzero_si128();
-        __m128d allWhole = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        __m128d negativeFraction = _mm_setzero_pd();
         for (; k + 4 <= count; k += 4) {
             const __m128d low = _mm_loadu_pd(cells + k), high = _mm_loadu_pd(cells + k + 2);
-            const __m128i lowIndices = _mm_cvttpd_epi32(low), highIndices = _mm_cvttpd_epi32(high);
-            allWhole = _mm_and_pd(allWhole, _mm_and_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(lowIndices), low),
-                                                       _mm_cmpeq_pd(_mm_cvtepi32_pd(highIndices), high)));
-            const __m128i four = _mm_unpacklo_epi64(lowIndices, highIndices);
-            outOfRange = _mm_or_si128(outOfRange, _mm_and_si128(four, aboveRange));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(index + k), four);
+            const __m128i lowWhole = _mm_cvttpd_epi32(low), highWhole = _mm_cvttpd_epi32(high);
+            const __m128d lowFraction = _mm_cmpneq_pd(_mm_cvtepi32_pd(lowWhole), low);
+            const __m128d highFraction = _mm_cmpneq_pd(_mm_cvtepi32_pd(highWhole), high);
+            negativeFraction = _mm_or_pd(negativeFraction, _mm_or_pd(_mm_and_pd(lowFraction, low), _mm_and_pd(highFraction, high)));
+            const __m128i wholes = _mm_unpacklo_epi64(lowWhole, highWhole);
+            outOfRange = _mm_or_si128(outOfRange, _mm_and_si128(wholes, aboveRange));
+            // Each 64-bit "not whole" mask to 32 bits, four in a row.
+            const __m128i fractions = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(lowFraction), _mm_castpd_ps(highFraction), 0x88));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(index + k),
+                             _mm_sub_epi32(_mm_add_epi32(wholes, wholes), fractions));
         }
-        whole = _mm_movemask_pd(allWhole) == 3 && _mm_movemask_epi8(_mm_cmpeq_epi32(outOfRange, _mm_setzero_si128())) == 0xFFFF;
+        inside = _mm_movemask_pd(negativeFraction) == 0
+            && _mm_movemask_epi8(_mm_cmpeq_epi32(outOfRange, _mm_setzero_si128())) == 0xFFFF;
 #endif
-        constexpr double roundingShift = 0x1p52;
         for (; k < count; ++k) {
             const double v = cells[k];
-            const bool wholeValue = v >= 0 && v <= maxval && (v + roundingShift) - roundingShift == v;
-            index[k] = wholeValue ? static_cast<std::int32_t>(v) : 0;
-            whole = whole && wholeValue;
+            const bool within = v >= 0 && v < maxval + 1;
+            index[k] = within ? static_cast<std::int32_t>(indexOf(v)) : 0;
+            inside = inside && within;
         }
-        return whole;
+        return inside;
     }
 
     static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
@@ -181,9 +206,11 @@ private:
     double darkval_, brightval_;
     Boosts boosts_;
     bool flat_;
-    std::vector<std::int16_t> levels_;  // -1 until the value is first met
+    LevelSteps steps_;
+    std::vector<std::int16_t> levels_;       // two entries per whole value
+    std::vector<std::int16_t> splitLevels_;  // splitParts per split stretch; -1 for a part with a step
     std::vector<std::uint32_t> unknown_;  // coloursOf's note of the values it has not met yet
-    std::vector<std::int32_t> indices_;   // coloursOf's run as whole values
+    std::vector<std::int32_t> indices_;   // coloursOf's run as table entries
     bool mostlyNew_ = false;  // whether the last run coloursOf looked up met many new values
 };
 

@@ -187,6 +187,17 @@ std::optional<Layout> compressedLayout(const Header& header)
     const long long dither = header.whole("ZDITHER0", 1);
     if (dither < 1 || dither > ditherSeeds)
         throw Problem{"ZDITHER0 = " + std::to_string(dither) + " is not within 1..10000"};
+    // CFITSIO reads these as numbers while it opens the image; a value that is none it copies
+    // into its message past the end of a buffer.
+    header.whole("BLANK", 0);
+    header.whole("ZBLANK", 0);
+    for (size_t card = 0; card < header.size(); ++card) {
+        const std::string& name = header.nameAt(card);
+        const bool numbered = name.size() > 4 && name.compare(0, 4, "ZVAL") == 0
+            && name.find_first_not_of("0123456789", 4) == std::string::npos;
+        if ((numbered || name == "ZSCALE" || name == "ZZERO") && !finiteNumber(header.find(name).value_or("")))
+            throw Problem{name + " = " + trimmed(header.find(name).value_or("")) + " is not a finite number"};
+    }
     return layout;
 }
 

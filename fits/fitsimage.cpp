@@ -130,6 +130,14 @@ bool FitsImage::holdsImage()
     return true;
 }
 
+std::optional<int> FitsImage::moveToNextImage()
+{
+    while (moveToNext())
+        if (holdsImage() && axes_.size() >= 2)
+            return hdu_;
+    return std::nullopt;
+}
+
 long long FitsImage::planes() const
 {
     long long planes = 1;

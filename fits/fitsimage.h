@@ -49,6 +49,10 @@ public:
     bool readStored(long long plane, long long firstColumn, long long columns, long long firstRow, long long rows,
         std::int16_t* values);
 
+    // Moves on to the next HDU that holds image data of two axes or more, and gives its
+    // number; nothing, when no later HDU holds one (the image is then of no further use).
+    std::optional<int> moveToNextImage();
+
     // The current HDU's header, as 80-character cards without the END card; a tile-compressed
     // image's as the image's own, or as its table's where CFITSIO cannot rebuild that.
     std::string headerCards();

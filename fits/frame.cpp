@@ -21,18 +21,20 @@ constexpr double largestCount = 65535;
 constexpr long long stripValues = 1LL << 16;
 constexpr int cardLength = 80;
 
-// The number a header card `key` holds, if it is there and reads as one.
+// The number a header card `key` holds, if it is there and reads as one: the card found and
+// read as CFITSIO finds and reads it when it scales the pixels (it takes a value after an
+// "=" further along a card, say).
 std::optional<double> keyValue(const std::string& cards, const char* key)
 {
-    std::string name(key);
-    name.resize(8, ' ');
     for (size_t at = 0; at + cardLength <= cards.size(); at += cardLength) {
-        if (cards.compare(at, 8, name) != 0 || cards.compare(at + 8, 2, "= ") != 0)
-            continue;
-        char card[cardLength + 1] = {};
+        char card[FLEN_CARD + 1] = {};
         cards.copy(card, cardLength, at);
-        char value[cardLength + 1] = {}, comment[cardLength + 1] = {};
+        char name[FLEN_CARD + 1] = {};
+        int length = 0;
         int status = 0;
+        if (fits_get_keyname(card, name, &length, &status) != 0 || std::strcmp(name, key) != 0)
+            continue;
+        char value[FLEN_CARD + 1] = {}, comment[FLEN_CARD + 1] = {};
         if (fits_parse_value(card, value, comment, &status) != 0)
             return std::nullopt;
         for (char& c : value)
@@ -70,19 +72,30 @@ bool allSingle(const double* values, long long count)
 
 }  // namespace
 
-Frame::Frame(const std::string& path, long long heldPixels) : Frame(path, heldPixels, HeaderOnly{})
+Frame::Frame(const std::string& path, long long heldPixels) : Frame(path, {}, heldPixels, HeaderOnly{})
 {
     readPixels();
 }
 
 std::unique_ptr<Frame> Frame::header(const std::string& path, long long heldPixels)
 {
-    return std::unique_ptr<Frame>(new Frame(path, heldPixels, HeaderOnly{}));
+    return header(path, {}, heldPixels);
 }
 
-Frame::Frame(const std::string& path, long long heldPixels, HeaderOnly) : path_(path), mark_(markOf(path))
+std::unique_ptr<Frame> Frame::header(const std::string& path, const FrameChoice& choice, long long heldPixels)
 {
-    FitsImage image(path, std::nullopt);
+    return std::unique_ptr<Frame>(new Frame(path, choice, heldPixels, HeaderOnly{}));
+}
+
+Frame::Frame(const std::string& path, const FrameChoice& choice, long long heldPixels, HeaderOnly)
+    : path_(path), heldPixels_(heldPixels), mark_(markOf(path))
+{
+    FitsImage image(path, choice.hdu);
+    hdu_ = image.hdu();
+    planes_ = image.planes();
+    plane_ = choice.plane.value_or(1);
+    if (const std::optional<std::string> problem = planeProblem(planes_, plane_))
+        throw InputError(*problem);
     width_ = image.width();
     height_ = image.height();
     bitpix_ = image.bitpix();
@@ -148,7 +161,8 @@ bool Frame::readStored(FitsImage& image, const ReadWatch& watch)
         const long long bandRows = std::min(rows, height_ - first + 1);
         const size_t at = size_t((first - 1) * width_);
         bool stored = true;
-        if (!readRows(first, [&] { stored = image.readStored(1, 1, width_, first, bandRows, shorts_.get() + at); }))
+        if (!readRows(first,
+                      [&] { stored = image.readStored(plane_, 1, width_, first, bandRows, shorts_.get() + at); }))
             return true;
         if (!stored)
             return false;  // tile-compressed: only the checked read finds its nulls
@@ -208,7 +222,7 @@ void Frame::readInStrips(FitsImage& image, const ReadWatch& watch)
             const long long values = stripRows * stripColumns;
             const size_t at = size_t((first - 1) * width_ + (firstColumn - 1));
             double* into = doubles_ ? doubles_.get() + at : strip.data();
-            if (!readRows(first, [&] { image.read(1, firstColumn, stripColumns, first, stripRows, into); }))
+            if (!readRows(first, [&] { image.read(plane_, firstColumn, stripColumns, first, stripRows, into); }))
                 return;
             const auto [low, high] = note(into, values);
             // Corrupted tiles can decode to values the pixel type cannot hold, and quantized
@@ -316,7 +330,7 @@ std::vector<double> Frame::cells(const Window& window, const ReadWatch& watch) c
     FitsImage image = sameFile();
     if (std::optional<std::vector<double>> cells = storedCells(image, window, watch))
         return std::move(*cells);
-    return readWindow(image, 1, window, watch);
+    return readWindow(image, plane_, window, watch);
 }
 
 std::optional<std::vector<double>> Frame::storedCells(FitsImage& image, const Window& window,
@@ -336,7 +350,7 @@ std::optional<std::vector<double>> Frame::storedCells(FitsImage& image, const Wi
         std::fill(sums.begin(), sums.end(), 0);
         for (long long y = 0; y < bin; y += bandRows) {
             const long long rows = std::min(bandRows, bin - y);
-            if (!image.readStored(1, window.left, span, window.bottom + row * bin + y, rows, band.data()))
+            if (!image.readStored(plane_, window.left, span, window.bottom + row * bin + y, rows, band.data()))
                 return std::nullopt;  // tile-compressed
             for (long long r = 0; r < rows; ++r) {
                 const std::int16_t* pixel = band.data() + r * span;
@@ -363,7 +377,7 @@ FitsImage Frame::sameFile() const
     std::vector<std::string> changes = changesSinceOpened();
     std::optional<FitsImage> image;
     try {
-        image.emplace(path_, std::nullopt);
+        image.emplace(path_, hdu_);
     } catch (const InputError&) {
         if (changes.empty())
             throw;

@@ -1,9 +1,10 @@
 #pragma once
-// A frame as the viewer shows it: the first plane of the image HDU crescent-fits2dat reads,
-// BSCALE / BZERO applied, blank pixels NaN. Held in memory while it is small enough to pan
+// A frame as the viewer shows it: one plane of an image HDU, by default the first plane of
+// the HDU crescent-fits2dat reads, BSCALE / BZERO applied, blank pixels NaN. Held in memory while it is small enough to pan
 // over at once; a larger one is read again from its file for every window, and opening it
 // reads its header alone (and, unless its pixel type decides its span, one pass for that).
 
+#include "fits/framechoice.h"
 #include "fits/window.h"
 
 #include <cstdint>
@@ -40,6 +41,15 @@ public:
     explicit Frame(const std::string& path, long long heldPixels = mostHeldPixels);
     // Opens the file and reads its header alone; readPixels reads what else opening needs.
     static std::unique_ptr<Frame> header(const std::string& path, long long heldPixels = mostHeldPixels);
+    // The same for the HDU and plane chosen; throws InputError, in crescent-fits2dat's words,
+    // for an HDU or plane the file does not have.
+    static std::unique_ptr<Frame> header(const std::string& path, const FrameChoice& choice,
+                                         long long heldPixels = mostHeldPixels);
+    // The next (`step` 1) or previous (-1) HDU of the file holding an image, opened from its
+    // header at its first plane; nothing when there is none that way.
+    std::unique_ptr<Frame> neighbourHdu(int step) const;
+    // Another plane of the same HDU, opened from its header.
+    std::unique_ptr<Frame> otherPlane(long long plane) const;
 
     // The pixels readPixels reads: all of a frame to be held or whose value span its pixel
     // type leaves open (a frame not held of 8- or 16-bit counts needs none).
@@ -53,7 +63,25 @@ public:
     bool held() const { return shorts_ || floats_ || doubles_; }
     // A frame not held of 8- or 16-bit counts has its type's span, not its pixels'.
     const ValueSpan& values() const { return values_; }
+
+    // A held frame's pixels as they are kept, bottom row first: one of the three, or none for
+    // a frame not held, which `cells` reads from its file instead.
+    struct HeldPixels {
+        const std::int16_t* shorts = nullptr;  // stored values, each less `offset` (BZERO)
+        const float* floats = nullptr;
+        const double* doubles = nullptr;
+        double offset = 0;
+        bool blanks = true;  // whether any pixel may be blank
+    };
+    HeldPixels heldPixels() const
+    {
+        return {shorts_.get(), floats_.get(), doubles_.get(), offset_, anyBlank_ || !held()};
+    }
     const std::string& headerCards() const { return headerCards_; }
+    const std::string& path() const { return path_; }
+    int hdu() const { return hdu_; }              // 0 is the primary HDU
+    long long plane() const { return plane_; }    // 1-based
+    long long planes() const { return planes_; }  // every axis past the second counted together
 
     // The window's cells as readWindow gives them: bottom row first, each the mean of its
     // block's pixels that are not blank, NaN when all are. Throws InputError when a frame
@@ -69,7 +97,7 @@ public:
 
 private:
     struct HeaderOnly {};
-    Frame(const std::string& path, long long heldPixels, HeaderOnly);
+    Frame(const std::string& path, const FrameChoice& choice, long long heldPixels, HeaderOnly);
     FitsImage sameFile() const;  // the file opened again, or FileChanged
     std::optional<std::vector<double>> storedCells(FitsImage& image, const Window& window,
                                                    const ReadWatch& watch) const;
@@ -99,7 +127,11 @@ private:
     [[noreturn]] static void throwChanged(const std::vector<std::string>& changes);
 
     std::string path_;
+    long long heldPixels_;
     FileMark mark_;
+    int hdu_ = 0;
+    long long plane_ = 1;
+    long long planes_ = 1;
     long long width_ = 0;
     long long height_ = 0;
     int bitpix_ = 0;

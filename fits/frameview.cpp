@@ -3,6 +3,7 @@
 #include "core/imagegrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace crescent::fits {
 namespace {
@@ -59,6 +60,15 @@ bool FrameView::binOut() { return window_.bin < mostBin_ && placeAround(window_.
 
 bool FrameView::binIn() { return window_.bin > 1 && placeAround(window_.bin / 2); }
 
+bool FrameView::centreOn(double x, double y)
+{
+    const Window before = window_;
+    centreX2_ = std::llround(2 * std::clamp(x, 0.0, double(width_) + 1));
+    centreY2_ = std::llround(2 * std::clamp(y, 0.0, double(height_) + 1));
+    placeAround(window_.bin);
+    return window_.left != before.left || window_.bottom != before.bottom;
+}
+
 bool FrameView::placeAround(long long bin)
 {
     Window placed = placeWindow(width_, height_, bin, std::nullopt);
@@ -74,7 +84,7 @@ std::optional<FramePoint> FrameView::pointAt(int x, int y) const
         return std::nullopt;
     FramePoint point;
     point.column = x;
-    point.row = window_.rows - 1 - y;
+    point.row = windowRowAt(window_, y);
     const double half = double(window_.bin - 1) / 2;
     point.x = double(window_.left + point.column * window_.bin) + half;
     point.y = double(window_.bottom + point.row * window_.bin) + half;

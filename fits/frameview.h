@@ -17,6 +17,10 @@ struct FramePoint {
     long long row = 0;
 };
 
+// The window's cell row (bottom row 0) that grid row `gridRow` shows: FITS rows run upwards,
+// the grid's downwards, so the grid's top row is the window's top row.
+inline long long windowRowAt(const Window& window, long long gridRow) { return window.rows - 1 - gridRow; }
+
 class FrameView {
 public:
     // Centred on the frame, unbinned, as crescent-fits2dat places its window by default.
@@ -35,6 +39,8 @@ public:
     bool centre();
     bool binOut();  // doubles the binning, up to mostBin()
     bool binIn();   // halves it, down to 1
+    // Puts the window's centre as near the FITS point (x, y) as the frame's edges let it.
+    bool centreOn(double x, double y);
 
     // The frame point under grid cell (x, y) (top row 0), or nothing outside the window.
     std::optional<FramePoint> pointAt(int x, int y) const;

@@ -171,6 +171,21 @@ std::optional<std::string> scalingProblem(fitsfile* file, int bitpix)
         }
         return trimmed(value);
     };
+    // Met twice, which one CFITSIO applies depends on where it last read.
+    int cards = 0;
+    int status = 0;
+    fits_get_hdrspace(file, &cards, nullptr, &status);
+    for (const std::string name : {"BSCALE", "BZERO", "BLANK"}) {
+        int seen = 0;
+        for (int card = 1; card <= cards; ++card) {
+            char key[FLEN_KEYWORD] = {}, value[FLEN_VALUE] = {};
+            status = 0;
+            seen += fits_read_keyn(file, card, key, value, nullptr, &status) == 0 && name == key;
+        }
+        fits_clear_errmsg();
+        if (seen > 1)
+            return name + " appears more than once";
+    }
     for (const char* name : {"BSCALE", "BZERO"}) {
         const std::optional<std::string> value = valueOf(name);
         if (!value)

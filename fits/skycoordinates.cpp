@@ -56,6 +56,11 @@ std::string systemNote(const wcsprm& wcs)
 SkyCoordinates::SkyCoordinates(const std::string& headerCards)
 {
     std::vector<char> header(headerCards.begin(), headerCards.end());
+    // A header holds printable ASCII alone; wcslib's reader fails on anything else (a byte
+    // beyond ASCII in a comment ends it, or the program).
+    for (char& c : header)
+        if (c < 0x20 || c > 0x7e)
+            c = ' ';
     header.push_back('\0');
     int rejected = 0;
     const int cards = static_cast<int>(headerCards.size() / cardLength);

@@ -3,7 +3,7 @@
 // is taken through every pan and bin step up to the top factor and back; at each the grid is
 // filled and the pointer text made at the window's corners and centre. At each binning's
 // first window and the first pan, every cell the held frame averages (as the converter
-// does) must be the cell the re-read frame gives.
+// does) must be the cell the re-read frame gives. Reads stopped part way end cleanly.
 
 #include "fits/frame.h"
 #include "fits/frameview.h"
@@ -130,6 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
                 "two value spans", span.max);
         const SkyCoordinates sky(held->headerCards());
         walk(*held, *reRead, sky);
+        // Reads stopped part way, as a newer load or step stops them off the window's thread.
+        int parts = 0;
+        const auto stopSoon = [&parts](double done) {
+            require(done >= 0 && done <= 1, "a read's part done", done);
+            return ++parts % 3 != 0;
+        };
+        const std::unique_ptr<Frame> stopped = Frame::header(scratchPath(), size % 2 ? reReadHold : Frame::mostHeldPixels);
+        stopped->readPixels(stopSoon);
+        FrameView top(reRead->width(), reRead->height());
+        while (top.binOut()) {
+        }
+        require(reRead->cells(top.window(), stopSoon).size() == size_t(top.window().columns * top.window().rows),
+                "stopped cells", double(top.bin()));
     } catch (const InputError&) {
         // Refused, with a reason: what a bad file must give.
     }

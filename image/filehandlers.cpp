@@ -1,6 +1,6 @@
 #include "image/filehandlers.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "image/imageloader.h"
 #include "ui/closingstep.h"
 #include "ui/filelists.h"
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,30 @@ public:
     {
         fieldsInRow_ = xpos;
         rows_ = ypos;
+    }
+
+    // After an early stop, the marks reading on to the file's end would leave: its last
+    // line's, read back from the end to `stoppedAt`, where the current row's own marks stop.
+    // Past `mostBytes` of a line the marks stay as they are.
+    void endAsTheFileEnds(QFile& file, qint64 stoppedAt)
+    {
+        constexpr qint64 mostBytes = qint64(1) << 24;
+        constexpr qint64 blockSize = qint64(1) << 16;
+        LastLineTabs line(gridWidth);
+        std::vector<char> block(static_cast<std::size_t>(blockSize));
+        const qint64 size = file.size();
+        bool settled = false;
+        for (qint64 from = size; !settled && from > stoppedAt;) {
+            if (size - from >= mostBytes)
+                return;
+            const qint64 count = std::min(blockSize, from - stoppedAt);
+            from -= count;
+            if (!file.seek(from) || file.read(block.data(), count) != count)
+                return;
+            settled = !line.takeBefore(std::string_view(block.data(), static_cast<std::size_t>(count)));
+        }
+        const std::int64_t tabs = line.rowEndFound() ? line.tabs() : fieldsInRow_ + line.tabs();
+        fieldsInRow_ = std::min<std::int64_t>(tabs, gridWidth);
     }
 
     void show()
@@ -146,7 +171,9 @@ void FileHandlers::onText1Change()
     ui.Loadbutton->setEnabled(!ui.Text1->text().isEmpty());
 }
 
-void FileHandlers::onLoadbuttonClick()
+void FileHandlers::onLoadbuttonClick() { load({}); }
+
+void FileHandlers::load(const fits::FrameChoice& choice)
 {
     // A name that cannot be read changes nothing: settings, image and picture stay.
     const QString name = ui.Text1->text();
@@ -158,10 +185,12 @@ void FileHandlers::onLoadbuttonClick()
     }
     if (holdsFits(file)) {
         file.close();
-        loadFrame(name);
+        loadFrame(name, choice);
         return;
     }
 
+    // The frame goes first, so the range bars' tips are in the text image's units again.
+    frames_.forget();
     resets_.resetForLoad();
 
     status_.show(QStringLiteral("LOADING"));
@@ -170,6 +199,7 @@ void FileHandlers::onLoadbuttonClick()
     std::vector<char> block(1 << 16);
     bool readFailed = false;
     bool sawLineFeed = false, sawCarriageReturn = false;
+    qint64 blockStart = 0;
     for (;;) {
         const qint64 count = file.read(block.data(), static_cast<qint64>(block.size()));
         if (count <= 0) {
@@ -179,9 +209,13 @@ void FileHandlers::onLoadbuttonClick()
         const std::string_view bytes(block.data(), static_cast<std::size_t>(count));
         sawLineFeed = sawLineFeed || bytes.find('\n') != std::string_view::npos;
         sawCarriageReturn = sawCarriageReturn || bytes.find('\r') != std::string_view::npos;
-        loader.read(bytes);
-        if (loader.done())
-            break;  // the rest of the file can change nothing
+        const std::size_t taken = loader.read(bytes);
+        if (loader.done()) {
+            // The rest of the file can change nothing in the grid: only the row strip's end.
+            progress.endAsTheFileEnds(file, blockStart + static_cast<qint64>(taken));
+            break;
+        }
+        blockStart += count;
     }
     extent_ = loader.filled();
     progress.show();
@@ -209,38 +243,71 @@ void FileHandlers::onLoadbuttonClick()
     }
     ProgressMarks(*ui.LSBotbar).clear();
     file.close();
-    frames_.forget();
     emit loaded(name);
 }
 
-void FileHandlers::loadFrame(const QString& name)
+void FileHandlers::showUnreadable(const QString& name, const QString& reason)
+{
+    status_.show(QStringLiteral("CANNOT READ FITS"), QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
+    emit frameUnreadable(reason);
+}
+
+void FileHandlers::loadFrame(const QString& name, const fits::FrameChoice& choice)
 {
     // Everything that can fail comes first, so a frame that cannot be read changes nothing.
-    const auto unreadable = [this, name](const QString& reason) {
-        status_.show(QStringLiteral("CANNOT READ FITS"),
-                     QStringLiteral("CANNOT READ %1: %2").arg(shownName(name), reason));
-    };
     std::unique_ptr<fits::Frame> frame;
     try {
-        frame = fits::Frame::header(bytesOfName(name).toStdString());
+        frame = fits::Frame::header(bytesOfName(name).toStdString(), choice);
     } catch (const fits::InputError& error) {
-        unreadable(QString::fromStdString(error.what()));
+        showUnreadable(name, QString::fromStdString(error.what()));
         return;
     } catch (const std::bad_alloc&) {
-        unreadable(QStringLiteral("too large to read in this memory"));
+        showUnreadable(name, QStringLiteral("too large to read in this memory"));
         return;
     }
+    openFrame(name, std::move(frame));
+}
+
+void FileHandlers::stepHdu(int step)
+{
+    if (!frames_.hasFrame())
+        return;
+    const fits::Frame& shown = frames_.frame();
+    std::unique_ptr<fits::Frame> frame;
+    try {
+        frame = shown.neighbourHdu(step);
+    } catch (const fits::InputError& error) {
+        showUnreadable(frameName_, QString::fromStdString(error.what()));
+        return;
+    } catch (const std::bad_alloc&) {
+        showUnreadable(frameName_, QStringLiteral("too large to read in this memory"));
+        return;
+    }
+    if (!frame) {
+        status_.show(QStringLiteral("NO OTHER HDU"),
+                     QStringLiteral("%1 has no image HDU with data %2 HDU %3.")
+                         .arg(shownName(frameName_), step > 0 ? QStringLiteral("after") : QStringLiteral("before"))
+                         .arg(shown.hdu()));
+        return;
+    }
+    openFrame(frameName_, std::move(frame), true);
+}
+
+void FileHandlers::openFrame(const QString& name, std::unique_ptr<fits::Frame> frame, bool stepped)
+{
     // The rest of the frame may be read off the window's thread: this comes when it is.
-    frames_.open(std::move(frame), [this, name, unreadable](FrameHandlers::Opened opened) {
+    frames_.open(std::move(frame), [this, name, stepped](FrameHandlers::Opened opened) {
         if (!opened.problem.isEmpty()) {
-            unreadable(opened.problem);
+            showUnreadable(name, opened.problem);
             return;
         }
-        resets_.resetForLoad();
         status_.show(QStringLiteral("LOADING"));
         const fits::FrameView view = *opened.view;
         const long long width = opened.frame->width(), height = opened.frame->height();
+        // The frame first: the resets then show the range in its units.
         frames_.show(std::move(opened.frame), view, std::move(opened.cells));
+        frameName_ = name;
+        resets_.resetForLoad();
         closingStep();
         if (view.whole())
             status_.show(QStringLiteral("LOAD OK"));
@@ -254,6 +321,8 @@ void FileHandlers::loadFrame(const QString& name)
                              .arg(height));
         emit loaded(name);
         emit frameOpened();
+        if (stepped)
+            emit hduStepped();
     });
 }
 

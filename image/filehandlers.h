@@ -3,8 +3,11 @@
 
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
+#include "fits/framechoice.h"
 
 #include <QObject>
+
+#include <memory>
 
 class DirList;
 class DriveList;
@@ -16,6 +19,9 @@ class StatusLine;
 
 namespace crescent {
 
+namespace fits {
+class Frame;
+}
 class FrameHandlers;
 
 // What a load resets before it reads, by setting controls as a user would so their own
@@ -51,16 +57,29 @@ public:
     void onFile1Click();
     void onText1Change();
     void onLoadbuttonClick();
+    // "Load Image" with the HDU and plane of a FITS file chosen (crescent --hdu N --plane K);
+    // a text image has neither, and loads as it would.
+    void load(const fits::FrameChoice& choice);
+    // The next (`step` 1) or previous (-1) image HDU of the frame's file, opened as a new
+    // frame, as a load opens one.
+    void stepHdu(int step);
 
 signals:
     // The file named `name` (as Text1 held it) was read into the image.
     void loaded(const QString& name);
     // The image came from a FITS frame (after `loaded`): its display range is to be set.
     void frameOpened();
+    // Another HDU of the frame's file was opened from the keys (after `frameOpened`): as a
+    // key it draws at once.
+    void hduStepped();
+    // A FITS file gives no frame, for `reason`; nothing changed.
+    void frameUnreadable(const QString& reason);
 
 private:
     void pressLoadbutton();
-    void loadFrame(const QString& name);
+    void loadFrame(const QString& name, const fits::FrameChoice& choice);
+    void openFrame(const QString& name, std::unique_ptr<fits::Frame> frame, bool stepped = false);
+    void showUnreadable(const QString& name, const QString& reason);
 
     FileControls ui;
     StatusLine& status_;
@@ -68,6 +87,7 @@ private:
     ImageExtent& extent_;
     LoadResets& resets_;
     FrameHandlers& frames_;
+    QString frameName_;  // the frame's file as Text1 named it
 };
 
 }  // namespace crescent

@@ -330,14 +330,14 @@ const char* ImageLoader::readCommonFields(const char* at, const char* end)
 #if defined(CRESCENT_LOADER_SSSE3)
         if constexpr (path == Path::Ssse3) {
             // Decimal fields written alike, as long as they go on.
-            std::size_t step = 0;
+            const char* after = field;
             const std::size_t fields =
                 !digitsAndTabs && row != nullptr && x < gridWidth
-                    ? storeShapedFieldsSsse3(field, end, static_cast<std::size_t>(gridWidth - x), row + x, step)
+                    ? shapedFields_.store(field, end, static_cast<std::size_t>(gridWidth - x), row + x, after)
                     : 0;
             if (fields > 0) {
                 x += static_cast<std::int64_t>(fields);
-                field += fields * step;
+                field = after;
                 nextScan = field;
                 continue;
             }
@@ -407,6 +407,19 @@ ImageExtent ImageLoader::filled() const
     const std::int64_t lastRowFields = ypos_ <= lastRow ? std::min<std::int64_t>(xpos_, gridWidth) : 0;
     return {static_cast<int>(std::max(widestRow_, lastRowFields)),
             static_cast<int>(std::min<std::int64_t>(ypos_ + (lastRowFields > 0 ? 1 : 0), gridHeight))};
+}
+
+bool LastLineTabs::takeBefore(std::string_view block)
+{
+    for (std::size_t at = block.size(); at > 0 && tabs_ < enough_;) {
+        const char c = block[--at];
+        if (c == '\r') {
+            rowEndFound_ = true;
+            return false;
+        }
+        tabs_ += c == '\t';
+    }
+    return tabs_ < enough_;
 }
 
 }  // namespace crescent

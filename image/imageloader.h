@@ -10,6 +10,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/numberreader.h"
+#include "image/simdfields.h"
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,9 @@ private:
     Progress& progress_;
     const Path path_ = path();
     NumberReader field_;
+#if defined(CRESCENT_LOADER_SSSE3)
+    ShapedFields shapedFields_;
+#endif
     std::int64_t xpos_ = 0;
     std::int64_t ypos_ = 0;
     std::int64_t widestRow_ = 0;  // the most fields a row of the grid stored, up to gridWidth
@@ -80,6 +84,26 @@ private:
     bool atFieldStart_ = true;  // no character of the current field read yet
     bool fieldHasValue_ = false;  // outside the grid: the current field holds more than blanks
     std::int64_t bytesReadSlowly_ = 0;
+};
+
+// The tabs of a file's last line, which a load's row strip is left marking (only a row end
+// clears it), counted from the file's end: after an early stop the bytes in between need not
+// be read. The bytes come backwards, each block the one just before those already taken.
+class LastLineTabs {
+public:
+    // Counting stops at `enough` tabs: the strip shows no more.
+    explicit LastLineTabs(std::int64_t enough) : enough_(enough) {}
+
+    // Takes the block before the bytes taken so far; false once the count is settled.
+    bool takeBefore(std::string_view block);
+    std::int64_t tabs() const { return tabs_; }
+    // A row end was found: the line began after it. Otherwise it began before every byte taken.
+    bool rowEndFound() const { return rowEndFound_; }
+
+private:
+    const std::int64_t enough_;
+    std::int64_t tabs_ = 0;
+    bool rowEndFound_ = false;
 };
 
 }  // namespace crescent

@@ -2,6 +2,7 @@
 
 #include "core/numberreader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -215,41 +216,35 @@ void gatherDigits(const FieldShape& shape, std::size_t offset, int lane, std::ar
 // byte less `base` at most `most`, unsigned: a digit where the shape has one (base '0',
 // most 9), the very byte where it has a sign, point, exponent or tab (most 0), anything
 // past the fields (most 255).
-struct ShapeCheck {
-    __m128i base;
-    __m128i most;
-};
-
-ShapeCheck shapeCheck(const FieldShape& shape, std::size_t fields)
+void shapeCheck(const FieldShape& shape, std::size_t fields, PreparedShape& prepared)
 {
-    std::array<char, 16> base{}, most{};
-    most.fill(static_cast<char>(0xFF));
+    prepared.most.fill(static_cast<char>(0xFF));
     for (std::size_t field = 0; field < fields; ++field)
         for (std::size_t i = 0; i < shape.step; ++i) {
             const bool digit = shape.digitBytes >> i & 1;
-            base[field * shape.step + i] = digit ? '0' : shape.bytes[i];
-            most[field * shape.step + i] = digit ? 9 : 0;
+            prepared.base[field * shape.step + i] = digit ? '0' : shape.bytes[i];
+            prepared.most[field * shape.step + i] = digit ? 9 : 0;
         }
-    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(base.data())),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(most.data()))};
 }
 
-// Stores the fields from `at` that have `shape`, at most `most` of them, into `cells`, and
-// returns how many; reads 16 bytes from each field's start and none at or past `limit`.
-// Fields of up to 8 bytes come two to a load, longer ones one to a load; `divide` and
-// `negative` are the shape's, fixed for the loop.
+__m128i loaded(const std::array<char, 16>& bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+// Stores the fields from `at` that have the prepared shape, at most `most` of them, into
+// `cells`, and returns how many; reads 16 bytes from each field's start and none at or past
+// `limit`. Fields of up to 8 bytes come two to a load, longer ones one to a load; `divide`
+// and `negative` are the shape's, fixed for the loop.
 template <bool twoPerLoad, bool divide, bool negative>
 __attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at, const char* limit,
-                                                                 const FieldShape& shape, std::size_t most,
+                                                                 const PreparedShape& shape, std::size_t most,
                                                                  double* cells)
 {
     const std::size_t step = shape.step;
-    std::array<char, 16> shuffleBytes{};
-    gatherDigits(shape, 0, 0, shuffleBytes);
-    gatherDigits(shape, twoPerLoad ? step : 0, 1, shuffleBytes);
-    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffleBytes.data()));
-    const ShapeCheck check = shapeCheck(shape, twoPerLoad ? 2 : 1);
-    const __m128d scale = _mm_set1_pd(exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power]);
+    const __m128i shuffle = loaded(shape.shuffle);
+    const __m128i base = loaded(shape.base), mostValues = loaded(shape.most);
+    const __m128d scale = _mm_set1_pd(shape.scale);
     // A load's bytes less the check's base (digit values where the shape has digits), and
     // which of them are as the shape wants them.
     struct Load {
@@ -257,8 +252,8 @@ __attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at,
         __m128i fit;
     };
     const auto loadAt = [&](const char* from) __attribute__((target("ssse3"))) {
-        const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), check.base);
-        return Load{values, _mm_cmpeq_epi8(_mm_min_epu8(values, check.most), values)};
+        const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), base);
+        return Load{values, _mm_cmpeq_epi8(_mm_min_epu8(values, mostValues), values)};
     };
     const auto digitsOf = [&](const Load& load) __attribute__((target("ssse3"))) {
         return _mm_shuffle_epi8(load.values, shuffle);
@@ -272,7 +267,7 @@ __attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at,
         return negative ? _mm_sub_pd(_mm_setzero_pd(), numbers) : numbers;
     };
     constexpr unsigned allFit = 0xFFFF;
-    const unsigned firstFits = (1U << step) - 1;
+    const unsigned firstFits = shape.firstFits;
     // What two fields read past their start.
     const auto pairReach = static_cast<std::ptrdiff_t>(twoPerLoad ? 16 : step + 16);
     std::size_t count = 0;
@@ -329,27 +324,62 @@ __attribute__((target("ssse3"))) std::size_t storeShapedRunSsse3(const char* at,
     return count;
 }
 
-std::size_t storeShapedRunSsse3(const char* at, const char* limit, const FieldShape& shape, std::size_t most,
-                                double* cells)
+// The shape made ready for its runs: the shuffle that gathers each field's digits, the check
+// of its bytes, its scale and the run for its kind.
+void prepare(const FieldShape& shape, PreparedShape& prepared)
 {
-    using Run = std::size_t (*)(const char*, const char*, const FieldShape&, std::size_t, double*);
-    static constexpr Run runs[2][2][2] = {
+    const bool twoPerLoad = shape.step <= 8;
+    prepared = PreparedShape{};
+    prepared.step = shape.step;
+    prepared.firstFits = (1U << shape.step) - 1;
+    gatherDigits(shape, 0, 0, prepared.shuffle);
+    gatherDigits(shape, twoPerLoad ? shape.step : 0, 1, prepared.shuffle);
+    shapeCheck(shape, twoPerLoad ? 2 : 1, prepared);
+    prepared.scale = exactPowersOfTen[shape.power < 0 ? -shape.power : shape.power];
+    static constexpr PreparedShape::Run runs[2][2][2] = {
         {{storeShapedRunSsse3<false, false, false>, storeShapedRunSsse3<false, false, true>},
          {storeShapedRunSsse3<false, true, false>, storeShapedRunSsse3<false, true, true>}},
         {{storeShapedRunSsse3<true, false, false>, storeShapedRunSsse3<true, false, true>},
          {storeShapedRunSsse3<true, true, false>, storeShapedRunSsse3<true, true, true>}}};
-    return runs[shape.step <= 8][shape.power < 0][shape.negative](at, limit, shape, most, cells);
+    prepared.run = runs[twoPerLoad][shape.power < 0][shape.negative];
+}
+
+// Whether the field at `at` (16 bytes readable) has the prepared shape.
+__attribute__((target("ssse3"))) bool fits(const char* at, const PreparedShape& shape)
+{
+    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), loaded(shape.base));
+    const auto fit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, loaded(shape.most)), values)));
+    return (fit & shape.firstFits) == shape.firstFits;
 }
 
 }  // namespace
 
-std::size_t storeShapedFieldsSsse3(const char* at, const char* limit, std::size_t most, double* cells, std::size_t& step)
+std::size_t ShapedFields::store(const char* at, const char* limit, std::size_t most, double* cells, const char*& next)
 {
-    FieldShape shape;
-    if (!shapeOf(at, shape))
-        return 0;
-    step = shape.step;
-    return storeShapedRunSsse3(at, limit, shape, most, cells);
+    std::size_t count = 0;
+    while (count < most && limit - at >= 16) {
+        const PreparedShape* shape = nullptr;
+        for (std::size_t k = 0; k < known_ && shape == nullptr; ++k)
+            if (fits(at, shapes_[k]))
+                shape = &shapes_[k];
+        if (shape == nullptr) {
+            FieldShape found;
+            if (!shapeOf(at, found))
+                break;
+            PreparedShape& slot = shapes_[next_];
+            prepare(found, slot);
+            next_ = (next_ + 1) % shapes_.size();
+            known_ = std::max(known_, next_ == 0 ? shapes_.size() : next_);
+            shape = &slot;
+        }
+        const std::size_t stored = shape->run(at, limit, *shape, most - count, cells + count);
+        if (stored == 0)
+            break;
+        count += stored;
+        at += stored * shape->step;
+    }
+    next = at;
+    return count;
 }
 
 bool hasSsse3() { return __builtin_cpu_supports("ssse3"); }

@@ -4,6 +4,7 @@
 // of the CPU at run time) whole runs of fields written alike are read. Each gives exactly
 // the cells the plain reader in imageloader.cpp gives; ImageLoader::Path chooses.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,11 +34,35 @@ bool hasSsse3();
 // them, into `cells`, and returns how many; reads 16 bytes from each field's start and
 // none at or past `limit`.
 std::size_t storeEvenFieldsSsse3(const char* at, const char* limit, std::size_t width, std::size_t most, double* cells);
-// Stores the decimal fields from `at` written like the first of them (a sign, 1..8 digits
-// with a point at one place, one exponent, a tab; 16 bytes readable at `at`), at most `most`,
-// into `cells`, and returns how many, the bytes each takes in `step`; 0 if the first field
-// is not of that kind. Reads none at or past `limit`.
-std::size_t storeShapedFieldsSsse3(const char* at, const char* limit, std::size_t most, double* cells, std::size_t& step);
+// A shape of decimal field made ready for reading runs of it: a sign, 1..8 digits with a
+// point at one place, one exponent, a tab, in at most 16 bytes.
+struct PreparedShape {
+    using Run = std::size_t (*)(const char* at, const char* limit, const PreparedShape& shape, std::size_t most,
+                                double* cells);
+    std::array<char, 16> shuffle{};  // gathers a load's fields' digits, as digitWord leaves them
+    std::array<char, 16> base{};     // a load's bytes less these are at most `most`, unsigned,
+    std::array<char, 16> most{};     // where they are as the shape has them
+    double scale = 1;                // the digits' number is multiplied or divided by it
+    std::size_t step = 0;            // bytes of the field and its tab
+    unsigned firstFits = 0;          // the check's bits of the first field of a load
+    Run run = nullptr;
+};
+
+// Decimal fields written alike in runs, of a few shapes mixed (as values of a few widths are
+// written): the shapes met last are kept ready, so a run of one of them starts with a
+// compare.
+class ShapedFields {
+public:
+    // Stores the fields from `at` that have a shape, at most `most`, into `cells`, and
+    // returns how many; `next` is where the first field not stored starts. Reads 16 bytes
+    // from each field's start and none at or past `limit`.
+    std::size_t store(const char* at, const char* limit, std::size_t most, double* cells, const char*& next);
+
+private:
+    std::array<PreparedShape, 8> shapes_{};
+    std::size_t known_ = 0;  // shapes_[0 .. known_) are ready
+    std::size_t next_ = 0;   // the slot the next new shape takes
+};
 #endif
 
 }  // namespace crescent

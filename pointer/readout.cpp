@@ -13,14 +13,24 @@ std::optional<Cell> cellUnder(double x, double y)
     return Cell{toInt32(x), toInt32(y)};
 }
 
-std::string brightMessageLine(double brightval)
+namespace {
+
+std::string messageValue(double value, const ValueUnits& units)
 {
-    return "All pixels with value " + std::to_string(intFloor(brightval)) + " or more are as bright as can be.";
+    // Whole counts are read as whole numbers, as a text image's are.
+    return units.identity() ? std::to_string(intFloor(value)) : units.gridText(value);
 }
 
-std::string darkMessageLine(double darkval)
+}  // namespace
+
+std::string brightMessageLine(double brightval, const ValueUnits& units)
 {
-    return "All pixels with value " + std::to_string(intFloor(darkval)) + " or less are as dark as can be.";
+    return "All pixels with value " + messageValue(brightval, units) + " or more are as bright as can be.";
+}
+
+std::string darkMessageLine(double darkval, const ValueUnits& units)
+{
+    return "All pixels with value " + messageValue(darkval, units) + " or less are as dark as can be.";
 }
 
 }  // namespace crescent

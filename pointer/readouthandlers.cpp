@@ -14,9 +14,13 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cmath>
+
 namespace crescent {
 
 namespace {
+
+const QString blankText = QStringLiteral("blank");
 
 QString toText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -45,9 +49,11 @@ void waitPainting(std::chrono::milliseconds wait)
     }
 }
 
-ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, DisplayRange& range,
-                                 ZoomView& zoom, double& frac, BoostCurve& curve)
-    : ui(controls), imgdata_(imgdata), range_(range), zoom_(zoom), frac_(frac), curve_(curve)
+ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, const ValueUnits& units,
+                                 const FrameValues& frameValues, DisplayRange& range, ZoomView& zoom, double& frac,
+                                 BoostCurve& curve)
+    : ui(controls), imgdata_(imgdata), units_(units), frameValues_(frameValues), range_(range), zoom_(zoom),
+      frac_(frac), curve_(curve)
 {
     ui.Picture1->setKeyboardPointer(true);  // the arrow keys read, Enter clicks, the Menu key zooms
     connect(ui.Picture1, &PictureSurface::mouseMoved, this,
@@ -58,8 +64,15 @@ ReadoutHandlers::ReadoutHandlers(const ReadoutControls& controls, const ImageGri
     connect(ui.ClickMin, &QCheckBox::toggled, this, &ReadoutHandlers::onClickMinClick);
 }
 
+void ReadoutHandlers::onImageRefilled()
+{
+    if (lastRead_)
+        onPicture1MouseMove(lastRead_->first, lastRead_->second);
+}
+
 void ReadoutHandlers::onPicture1MouseMove(double x, double y)
 {
+    lastRead_ = std::pair{x, y};
     showInBox(ui.Xbox, toText(singleText(static_cast<float>(x))));
     showInBox(ui.Ybox, toText(singleText(static_cast<float>(y))));
     const auto cell = cellUnder(x, y);
@@ -68,7 +81,10 @@ void ReadoutHandlers::onPicture1MouseMove(double x, double y)
         return;
     }
     const double value = imgdata_.at(cell->x, cell->y);
-    showInBox(ui.VALUEbox, toText(numberText(value)));
+    if (const std::optional<double> own = frameValues_.frameValueAt(cell->x, cell->y))
+        showInBox(ui.VALUEbox, std::isnan(*own) ? blankText : toText(units_.text(*own)));
+    else
+        showInBox(ui.VALUEbox, toText(units_.gridText(value)));
     frac_ = (value - range_.darkval) / (range_.brightval - range_.darkval);
     markcurve();
 }
@@ -91,23 +107,24 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         return;
     }
 
+    const std::optional<double> clickval = clickmode_ == ClickMode::None ? std::nullopt : clickedValue();
+    if (clickmode_ != ClickMode::None && !clickval)
+        return;  // a blank cell stands for no value
     if (clickmode_ == ClickMode::Bright) {
-        const std::int32_t clickval = toInt32(readBox(ui.VALUEbox));
-        range_.brightval = brightEndFor(clickval, range_.darkval);
+        range_.brightval = brightEndFor(*clickval, range_.darkval);
         ui.Brightest->setValue(scrollPositionFor(range_.brightval));
         if (ui.Brightest->value() <= ui.Darkest->value())
             ui.Brightest->setValue(ui.Darkest->value() + 1);
-        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);  // the bar may have kept its place
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);  // the bar may have kept its place
         ui.ClickMax->setChecked(false);
         return;
     }
     if (clickmode_ == ClickMode::Dark) {
-        const std::int32_t clickval = toInt32(readBox(ui.VALUEbox));
-        range_.darkval = darkEndFor(clickval, range_.brightval);
+        range_.darkval = darkEndFor(*clickval, range_.brightval);
         ui.Darkest->setValue(scrollPositionFor(range_.darkval));
         if (ui.Darkest->value() >= ui.Brightest->value())
             ui.Darkest->setValue(ui.Brightest->value() - 1);
-        showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+        showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);
         ui.ClickMin->setChecked(false);
         return;
     }
@@ -118,14 +135,23 @@ void ReadoutHandlers::onPicture1MouseDown(Qt::MouseButton button, double, double
         control->hide();
     ui.Picture4->cls();
     ui.Picture4->show();
-    ui.Picture4->print(toText(brightMessageLine(range_.brightval)));
-    ui.Picture4->print(toText(darkMessageLine(range_.darkval)));
+    ui.Picture4->print(toText(brightMessageLine(range_.brightval, units_)));
+    ui.Picture4->print(toText(darkMessageLine(range_.darkval, units_)));
     ui.Picture4->announceText();
     closingStep();
     waitClock_(rangeMessageWait_);
     ui.Picture4->hide();
     for (QWidget* control : covered)
         control->show();
+}
+
+std::optional<double> ReadoutHandlers::clickedValue() const
+{
+    // Read from the box as the user saw it: an image from a text file gives whole values.
+    if (ui.VALUEbox->text() == blankText)
+        return std::nullopt;
+    const double shown = readBox(ui.VALUEbox);
+    return units_.digits == 0 ? double(toInt32(shown)) : units_.gridValue(shown);
 }
 
 void ReadoutHandlers::onClickMaxClick()

@@ -4,6 +4,7 @@
 
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 #include "display/view.h"
 #include "range/clickset.h"
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class PictureSurface;
@@ -27,6 +29,16 @@ class BoostCurve;
 // measures elapsed time and keeps the window painting; a test puts in one that returns at once.
 using WaitClock = std::function<void(std::chrono::milliseconds)>;
 void waitPainting(std::chrono::milliseconds wait);
+
+// The values of the FITS frame behind the grid, where there is one: the frame's own value
+// of grid cell (x, y), NaN when blank; nothing for an image from a text file.
+class FrameValues {
+public:
+    virtual std::optional<double> frameValueAt(int x, int y) const = 0;
+
+protected:
+    ~FrameValues() = default;
+};
 
 struct ReadoutControls {
     PictureSurface* Picture1;
@@ -47,10 +59,15 @@ struct ReadoutControls {
 class ReadoutHandlers : public QObject {
     Q_OBJECT
 public:
-    ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, DisplayRange& range, ZoomView& zoom,
-                    double& frac, BoostCurve& curve);
+    // The Pixel Value box shows the frame's own value where `frameValues` has one, else the
+    // grid's; `units` turn the range ends into the values shown.
+    ReadoutHandlers(const ReadoutControls& controls, const ImageGrid& imgdata, const ValueUnits& units,
+                    const FrameValues& frameValues, DisplayRange& range, ZoomView& zoom, double& frac,
+                    BoostCurve& curve);
 
     void onPicture1MouseMove(double x, double y);
+    // The grid holds other values (a frame's window moved): the boxes read the point last read again.
+    void onImageRefilled();
     void onPicture1MouseDown(Qt::MouseButton button, double x, double y);
     void markcurve();
     void onClickMaxClick();
@@ -66,8 +83,14 @@ signals:
     void zoomRequested();
 
 private:
+    std::optional<std::pair<double, double>> lastRead_;  // where the pointer was last read
+    // The range end the value in the Pixel Value box gives, in grid units; nothing for a blank.
+    std::optional<double> clickedValue() const;
+
     ReadoutControls ui;
     const ImageGrid& imgdata_;
+    const ValueUnits& units_;
+    const FrameValues& frameValues_;
     DisplayRange& range_;
     ZoomView& zoom_;
     double& frac_;

@@ -10,6 +10,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -185,17 +186,39 @@ PrintOutcome printBy(Clock::time_point deadline, const QImage& drawing, const QS
 
 }  // namespace
 
+namespace {
+
+// Talks under way, a detached thread each.
+std::atomic<int> talksUnderWay{0};
+
+}  // namespace
+
+bool waitForPrintTalks(int mostMs)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(mostMs);
+    while (talksUnderWay.load() > 0 && Clock::now() < until)
+        std::this_thread::sleep_for(lookUpEvery);
+    return talksUnderWay.load() == 0;
+}
+
 PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName,
                                    const std::function<void()>& whileWaiting)
 {
     const Clock::time_point deadline = Clock::now() + talkTime;
-    std::packaged_task<PrintOutcome()> talk([deadline, drawing, jobName] { return printBy(deadline, drawing, jobName); });
+    std::packaged_task<PrintOutcome()> talk([deadline, drawing, jobName] {
+        struct Ended {
+            ~Ended() { --talksUnderWay; }
+        } ended;
+        return printBy(deadline, drawing, jobName);
+    });
     std::future<PrintOutcome> verdict = talk.get_future();
     try {
         // Not joined: a scheduler that drips its answers may keep the talk going past the
         // deadline, and the caller does not wait for that. The thread holds its own copies.
+        ++talksUnderWay;
         std::thread(std::move(talk)).detach();
     } catch (const std::system_error&) {
+        --talksUnderWay;
         return PrintOutcome::Failed;
     }
     while (verdict.wait_for(lookUpEvery) != std::future_status::ready) {

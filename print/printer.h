@@ -17,3 +17,8 @@ inline constexpr int printWaitMs = 3000;
 // `whileWaiting` runs on the caller's thread every few tens of milliseconds.
 PrintOutcome printOnDefaultPrinter(const QImage& drawing, const QString& jobName,
                                    const std::function<void()>& whileWaiting);
+
+// Waits at most `mostMs` for talks still under way to end (one whose scheduler drips past
+// the deadline may), so that none runs on while the program takes down what it uses; true
+// when none is left. The program calls it once its window has closed.
+bool waitForPrintTalks(int mostMs);

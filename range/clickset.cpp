@@ -5,13 +5,13 @@
 
 namespace crescent {
 
-double brightEndFor(std::int32_t clickval, double darkval)
+double brightEndFor(double clickval, double darkval)
 {
     const double bright = clickval > darkval ? clickval : darkval + 1;
     return bright > maxval ? maxval : bright;
 }
 
-double darkEndFor(std::int32_t clickval, double brightval)
+double darkEndFor(double clickval, double brightval)
 {
     const double dark = clickval < brightval ? clickval : brightval - 1;
     return dark < 0 ? 0 : dark;

@@ -26,8 +26,6 @@ void collapseGuard(DisplayRange& range)
         range.darkval = range.brightval - 1;
 }
 
-QString pixelValueText(double value) { return QString::fromStdString(numberText(value)); }
-
 // A boost bar shows only its exponent's place; the tip gives the factor it stands for.
 void showBoostFactor(QScrollBar& bar, double exponent)
 {
@@ -36,22 +34,25 @@ void showBoostFactor(QScrollBar& bar, double exponent)
 
 }  // namespace
 
-void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range)
+void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range, const ValueUnits& units)
 {
+    const QString darkText = QString::fromStdString(units.gridText(range.darkval));
+    const QString brightText = QString::fromStdString(units.gridText(range.brightval));
     Darkest.setToolTip(QStringLiteral("Darkest at pixel value %1 and below (Ctrl+R sets it to the image's 0.5 % "
                                           "value, Ctrl+Shift+R by zscale)")
-                           .arg(pixelValueText(range.darkval)));
+                           .arg(darkText));
     Brightest.setToolTip(
         QStringLiteral("Brightest at pixel value %1 and above (Ctrl+R sets it to the image's 99.5 % value, "
                        "Ctrl+Shift+R by zscale)")
-            .arg(pixelValueText(range.brightval)));
-    showScaledValue(Darkest, range.darkval, 0, maxval);
-    showScaledValue(Brightest, range.brightval, 0, maxval);
+            .arg(brightText));
+    const double lowest = units.shown(0), highest = units.shown(maxval);
+    showScaledValue(Darkest, units.shown(range.darkval), darkText, lowest, highest);
+    showScaledValue(Brightest, units.shown(range.brightval), brightText, lowest, highest);
 }
 
 RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar,
-                             const ImageGrid& imgdata, const ImageExtent& extent)
-    : ui(controls), range_(range), colourBar_(colourBar), imgdata_(imgdata), extent_(extent)
+                             const ImageGrid& imgdata, const ImageExtent& extent, const ValueUnits& units)
+    : ui(controls), range_(range), colourBar_(colourBar), imgdata_(imgdata), extent_(extent), units_(units)
 {
     // valueChanged is delivered at once, so a handler that moves its own bar re-enters
     // itself before it goes on, and setting the same value again raises nothing.
@@ -61,7 +62,7 @@ RangeHandlers::RangeHandlers(const RangeControls& controls, DisplayRange& range,
     connect(ui.Mboost, &QScrollBar::valueChanged, this, &RangeHandlers::onMboostChange);
     connect(ui.Bboost, &QScrollBar::valueChanged, this, &RangeHandlers::onBboostChange);
     connect(ui.Boostreset, &QPushButton::clicked, this, &RangeHandlers::onBoostresetClick);
-    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);
     showBoostFactor(*ui.Dboost, range_.boosts.darkexp);
     showBoostFactor(*ui.Mboost, range_.boosts.midexp);
     showBoostFactor(*ui.Bboost, range_.boosts.brightexp);
@@ -73,7 +74,7 @@ void RangeHandlers::onDarkestChange()
         ui.Darkest->setValue(ui.Brightest->value() - 1);
     range_.darkval = (ui.Darkest->value() / 1000.0) * maxval;
     collapseGuard(range_);
-    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);
     colourBar_.Paintcolorbar();
 }
 
@@ -83,7 +84,7 @@ void RangeHandlers::onBrightestChange()
         ui.Brightest->setValue(ui.Darkest->value() + 1);
     range_.brightval = (ui.Brightest->value() / 1000.0) * maxval;
     collapseGuard(range_);
-    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);
     colourBar_.Paintcolorbar();
 }
 
@@ -149,7 +150,7 @@ bool RangeHandlers::setRangeBy(RangeRule rule)
     // A bar that moved set its end to its own thousandths; the ends are the image's values.
     range_.darkval = ends->darkval;
     range_.brightval = ends->brightval;
-    showRangeEnds(*ui.Darkest, *ui.Brightest, range_);
+    showRangeEnds(*ui.Darkest, *ui.Brightest, range_, units_);
     colourBar_.Paintcolorbar();
     return true;
 }

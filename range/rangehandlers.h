@@ -4,6 +4,7 @@
 #include "core/imageextent.h"
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 #include "range/autorange.h"
 
 #include <QObject>
@@ -36,15 +37,17 @@ struct RangeControls {
     QPushButton* Display;  // pressed once the auto range is set
 };
 
-// Puts the pixel values the range ends stand for into the range bars' tips, with the key
-// that sets them from the image; the bars themselves show only thousandths of the scale.
-void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range);
+// Puts the pixel values the range ends stand for, in the image's own units, into the range
+// bars' tips, with the key that sets them from the image; the bars themselves show only
+// thousandths of the scale.
+void showRangeEnds(QScrollBar& Darkest, QScrollBar& Brightest, const DisplayRange& range, const ValueUnits& units);
 
 class RangeHandlers : public QObject, public BoostCurve {
     Q_OBJECT
 public:
+    // `units`: what the grid's values stand for, the range ends being grid values.
     RangeHandlers(const RangeControls& controls, DisplayRange& range, ColourBar& colourBar, const ImageGrid& imgdata,
-                  const ImageExtent& extent);
+                  const ImageExtent& extent, const ValueUnits& units);
 
     void onDarkestChange();
     void onBrightestChange();
@@ -74,6 +77,7 @@ private:
     ColourBar& colourBar_;
     const ImageGrid& imgdata_;
     const ImageExtent& extent_;
+    const ValueUnits& units_;
 };
 
 }  // namespace crescent

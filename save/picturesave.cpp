@@ -14,6 +14,12 @@ namespace {
 
 QString number(double value) { return QString::number(value, 'g', 10); }
 
+// A range end in the units of the image: a FITS frame's own, to the digits its values hold.
+QString rangeEnd(double gridValue, const crescent::ValueUnits& units)
+{
+    return units.digits == 0 ? number(gridValue) : QString::fromStdString(units.gridText(gridValue));
+}
+
 }  // namespace
 
 QList<QPair<QString, QString>> textChunks(const PictureFacts& facts)
@@ -24,11 +30,19 @@ QList<QPair<QString, QString>> textChunks(const PictureFacts& facts)
         {QStringLiteral("Source image"), facts.source.isEmpty() ? QStringLiteral("none loaded") : facts.source},
         {QStringLiteral("Colour scheme"), facts.scheme.isEmpty() ? QStringLiteral("start-up grey") : facts.scheme},
         {QStringLiteral("Display range"),
-         QStringLiteral("%1 to %2").arg(number(facts.range.darkval), number(facts.range.brightval))},
+         QStringLiteral("%1 to %2").arg(rangeEnd(facts.range.darkval, facts.units),
+                                        rangeEnd(facts.range.brightval, facts.units))},
         {QStringLiteral("Boosts"), QStringLiteral("dark %1, mid %2, bright %3")
                                        .arg(number(b.darkexp), number(b.midexp), number(b.brightexp))},
         {QStringLiteral("Magnification"), number(facts.zoomfac)},
     };
+    if (facts.frame) {
+        chunks.append({QStringLiteral("HDU"), facts.frame->hdu});
+        if (!facts.frame->plane.isEmpty())
+            chunks.append({QStringLiteral("Plane"), facts.frame->plane});
+        chunks.append({QStringLiteral("Bin factor"), QString::number(facts.frame->bin)});
+        chunks.append({QStringLiteral("Window"), facts.frame->window + QStringLiteral(" (FITS pixels)")});
+    }
     if (facts.zoomfac != 1)
         chunks.append({QStringLiteral("View centre"), QStringLiteral("%1, %2").arg(number(facts.zoomx), number(facts.zoomy))});
     return chunks;

@@ -5,6 +5,7 @@
 
 #include "core/imagegrid.h"
 #include "core/levelrule.h"
+#include "core/valueunits.h"
 
 #include <QImage>
 #include <QList>
@@ -12,16 +13,28 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace picturesave {
 
 // One image cell per pixel: the grid's size.
 inline constexpr QSize pictureSize{crescent::gridWidth, crescent::gridHeight};
+
+// The part of a FITS frame the picture shows.
+struct FrameFacts {
+    QString hdu;     // "1 (SCI)"
+    QString plane;   // "2 of 3"; empty but for a cube
+    long long bin = 1;
+    QString window;  // "13,59 to 762,542", the window's lower-left and upper-right FITS pixels
+};
 
 // What the picture was drawn from.
 struct PictureFacts {
     QString source;  // the image file, as shown in messages; empty before any load
     QString scheme;  // the colour scheme's caption; empty while the start-up grey is used
     crescent::DisplayRange range;
+    crescent::ValueUnits units;  // what the range's grid values stand for
+    std::optional<FrameFacts> frame;  // for a FITS frame
     float zoomfac = 1;
     double zoomx = 0;
     float zoomy = 0;

@@ -39,8 +39,8 @@ QString inWritableFolder(const QString& path)
 }  // namespace
 
 PictureSaveHandlers::PictureSaveHandlers(const PictureSaveControls& controls, StatusLine& status,
-                                         const DisplayRange& range, const ZoomView& zoom)
-    : ui(controls), status_(status), range_(range), zoom_(zoom)
+                                         const DisplayRange& range, const ValueUnits& units, const ZoomView& zoom)
+    : ui(controls), status_(status), range_(range), units_(units), zoom_(zoom)
 {
     ui.PrintButton->setToolTip(
         QStringLiteral("Prints the picture last displayed (Ctrl+P); Ctrl+S saves it as a PNG file"));
@@ -56,6 +56,8 @@ void PictureSaveHandlers::notePass()
     facts_.source = loaded_.isEmpty() ? QString() : shownName(loaded_);
     facts_.scheme = schemeCaption();
     facts_.range = range_;
+    facts_.units = units_;
+    facts_.frame = frame_;
     facts_.zoomfac = zoom_.zoomfac;
     facts_.zoomx = zoom_.zoomx;
     facts_.zoomy = zoom_.zoomy;

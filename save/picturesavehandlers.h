@@ -29,13 +29,16 @@ struct PictureSaveControls {
 class PictureSaveHandlers : public QObject {
     Q_OBJECT
 public:
+    // `units`: what the range's grid values stand for.
     PictureSaveHandlers(const PictureSaveControls& controls, StatusLine& status, const DisplayRange& range,
-                        const ZoomView& zoom);
+                        const ValueUnits& units, const ZoomView& zoom);
 
     // After each display pass: the picture and what it was drawn with.
     void notePass();
     // After each successful load: the image later passes draw.
     void noteLoaded(const QString& name);
+    // Whenever what is shown of a FITS frame changes; nothing for an image from a text file.
+    void noteFrame(const std::optional<picturesave::FrameFacts>& frame) { frame_ = frame; }
 
     // Ctrl+S: asks for a name in the dialog and saves there. The filter preview locks its key.
     void onSaveKey();
@@ -51,6 +54,8 @@ private:
     PictureSaveControls ui;
     StatusLine& status_;
     const DisplayRange& range_;
+    const ValueUnits& units_;
+    std::optional<picturesave::FrameFacts> frame_;  // the frame shown now
     const ZoomView& zoom_;
     QString loaded_;         // the image file last loaded
     QString pictureSource_;  // the one the kept picture was drawn from

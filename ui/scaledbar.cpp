@@ -1,7 +1,5 @@
 #include "ui/scaledbar.h"
 
-#include "core/numbers.h"
-
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -14,6 +12,7 @@ namespace {
 
 // Kept on the bar itself, so the interface reads what the last change left.
 constexpr const char* valueKey = "crescentScaledValue";
+constexpr const char* textKey = "crescentScaledText";
 constexpr const char* lowestKey = "crescentScaledLowest";
 constexpr const char* highestKey = "crescentScaledHighest";
 
@@ -31,7 +30,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Value)
-            return QString::fromStdString(numberText(scaled(valueKey)));
+            return bar()->property(textKey).toString();
         return QAccessibleWidget::text(type);
     }
 
@@ -59,7 +58,7 @@ private:
 
 }  // namespace
 
-void showScaledValue(QScrollBar& bar, double value, double lowest, double highest)
+void showScaledValue(QScrollBar& bar, double value, const QString& valueText, double lowest, double highest)
 {
     // Given to the bar at its first value: a factory would come too late, the toolkit's own
     // interface for a QScrollBar being asked first.
@@ -68,6 +67,7 @@ void showScaledValue(QScrollBar& bar, double value, double lowest, double highes
     bar.setProperty(lowestKey, lowest);
     bar.setProperty(highestKey, highest);
     bar.setProperty(valueKey, value);
+    bar.setProperty(textKey, valueText);
     // The bar itself announces its step; this says what a reader should read out.
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent changed(&bar, value);

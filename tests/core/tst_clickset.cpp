@@ -28,19 +28,22 @@ private slots:
 
 void ClickSetTest::brightEnd_data()
 {
-    QTest::addColumn<int>("clickval");
+    QTest::addColumn<double>("clickval");
     QTest::addColumn<double>("darkval");
     QTest::addColumn<double>("expected");
-    QTest::newRow("above dark") << 30000 << 0.0 << 30000.0;
-    QTest::newRow("at dark") << 500 << 500.0 << 501.0;
-    QTest::newRow("below dark") << 10 << 500.0 << 501.0;
-    QTest::newRow("above full scale") << 70000 << 0.0 << 65535.0;
-    QTest::newRow("dark just below full scale") << 0 << 65535.0 << 65535.0;
+    QTest::newRow("above dark") << 30000.0 << 0.0 << 30000.0;
+    QTest::newRow("at dark") << 500.0 << 500.0 << 501.0;
+    QTest::newRow("below dark") << 10.0 << 500.0 << 501.0;
+    QTest::newRow("above full scale") << 70000.0 << 0.0 << 65535.0;
+    QTest::newRow("dark just below full scale") << 0.0 << 65535.0 << 65535.0;
+    // A FITS frame's value in grid units keeps its fraction.
+    QTest::newRow("a fraction above dark") << 0.4125 << 0.1 << 0.4125;
+    QTest::newRow("a fraction at dark") << 0.1 << 0.1 << 1.1;
 }
 
 void ClickSetTest::brightEnd()
 {
-    QFETCH(int, clickval);
+    QFETCH(double, clickval);
     QFETCH(double, darkval);
     QFETCH(double, expected);
     QCOMPARE(brightEndFor(clickval, darkval), expected);
@@ -48,19 +51,20 @@ void ClickSetTest::brightEnd()
 
 void ClickSetTest::darkEnd_data()
 {
-    QTest::addColumn<int>("clickval");
+    QTest::addColumn<double>("clickval");
     QTest::addColumn<double>("brightval");
     QTest::addColumn<double>("expected");
-    QTest::newRow("below bright") << 1200 << 65535.0 << 1200.0;
-    QTest::newRow("at bright") << 40000 << 40000.0 << 39999.0;
-    QTest::newRow("above bright") << 50000 << 40000.0 << 39999.0;
-    QTest::newRow("negative") << -20 << 65535.0 << 0.0;
-    QTest::newRow("bright below 1") << 5 << 0.5 << 0.0;
+    QTest::newRow("below bright") << 1200.0 << 65535.0 << 1200.0;
+    QTest::newRow("at bright") << 40000.0 << 40000.0 << 39999.0;
+    QTest::newRow("above bright") << 50000.0 << 40000.0 << 39999.0;
+    QTest::newRow("negative") << -20.0 << 65535.0 << 0.0;
+    QTest::newRow("bright below 1") << 5.0 << 0.5 << 0.0;
+    QTest::newRow("a fraction below bright") << 0.3 << 0.9 << 0.3;
 }
 
 void ClickSetTest::darkEnd()
 {
-    QFETCH(int, clickval);
+    QFETCH(double, clickval);
     QFETCH(double, brightval);
     QFETCH(double, expected);
     QCOMPARE(darkEndFor(clickval, brightval), expected);
@@ -128,6 +132,11 @@ void ClickSetTest::rangeMessageLines()
     // Int takes the largest integer not above the value.
     QCOMPARE(brightMessageLine(30015.03), std::string("All pixels with value 30015 or more are as bright as can be."));
     QCOMPARE(darkMessageLine(1965.99), std::string("All pixels with value 1965 or less are as dark as can be."));
+    // A frame mapped onto the grid says its own value, to the digits its pixels hold.
+    const ValueUnits units{-2.5, 10 / 65535.0, 7};
+    QCOMPARE(brightMessageLine(65535 * 0.25, units),
+             std::string("All pixels with value 0 or more are as bright as can be."));
+    QCOMPARE(darkMessageLine(1, units), std::string("All pixels with value -2.499847 or less are as dark as can be."));
 }
 
 void ClickSetTest::magnificationScale_data()

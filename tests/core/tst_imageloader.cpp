@@ -157,6 +157,8 @@ private slots:
     void fieldsPastTheLastColumnAreOnlyScanned_data();
     void fieldsPastTheLastColumnAreOnlyScanned();
     void sampleRoundTrip();
+    void lastLineTabsFromTheEnd_data();
+    void lastLineTabsFromTheEnd();
 };
 
 void tst_ImageLoader::characterRules_data()
@@ -477,6 +479,32 @@ void tst_ImageLoader::sampleRoundTrip()
             faintest = std::min(faintest, field.at(x, y));
         }
     QVERIFY(faintest > 0 && brightest <= 65535 && brightest > 20 * faintest);  // stars well above the sky
+}
+
+void tst_ImageLoader::lastLineTabsFromTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<bool>("rowEndFound");
+    QTest::newRow("after the last CR") << QByteArray("1\t2\r\n3\t4\t5") << 4 << 2 << true;
+    QTest::newRow("a final CR") << QByteArray("1\t2\r") << 3 << 0 << true;
+    QTest::newRow("no CR at all") << QByteArray("1\t2\t3") << 2 << 2 << false;
+    QTest::newRow("held at enough") << QByteArray("\r").append(QByteArray("\t").repeated(20)) << 7 << 10 << false;
+}
+
+void tst_ImageLoader::lastLineTabsFromTheEnd()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, blockSize);
+    LastLineTabs line(10);
+    bool going = true;
+    for (qsizetype end = text.size(); going && end > 0; end -= blockSize) {
+        const qsizetype from = std::max<qsizetype>(0, end - blockSize);
+        going = line.takeBefore(std::string_view(text.constData() + from, static_cast<std::size_t>(end - from)));
+    }
+    QTEST(int(line.tabs()), "tabs");
+    QTEST(line.rowEndFound(), "rowEndFound");
 }
 
 int main(int argc, char* argv[])

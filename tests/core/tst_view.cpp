@@ -1,11 +1,15 @@
 // The view a display pass draws and its pen width; the per-pass level cache.
+#include "core/colourtable.h"
+#include "core/imagegrid.h"
 #include "display/levelcache.h"
 #include "display/view.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using namespace crescent;
 
@@ -21,6 +25,8 @@ private slots:
     void drawWidthTable();
     void cacheGivesTheRulesLevels_data();
     void cacheGivesTheRulesLevels();
+    void cacheGivesTheRulesLevelsBetweenWholeValues_data() { cacheGivesTheRulesLevels_data(); }
+    void cacheGivesTheRulesLevelsBetweenWholeValues();
 };
 
 void tst_View::wholeImageAtOne()
@@ -99,6 +105,9 @@ void tst_View::cacheGivesTheRulesLevels_data()
     QTest::newRow("full range, no boost") << 0.0 << 65535.0 << Boosts{};
     QTest::newRow("narrow range, boosts") << 1000.5 << 1200.25 << Boosts{0.7, -0.3, 1.1};
     QTest::newRow("range past full scale") << -500.0 << 70000.0 << Boosts{-1, 2, 0.5};
+    QTest::newRow("a few values wide, strong boosts") << 100.0 << 103.5 << Boosts{1, -1, 1};
+    // Where a stretch's ends share a level and a value between them has the next one.
+    QTest::newRow("fifteen values wide, bending") << 0.00390625 << 15.00390625 << Boosts{-0.58, -0.29, -0.99};
 }
 
 void tst_View::cacheGivesTheRulesLevels()
@@ -113,6 +122,45 @@ void tst_View::cacheGivesTheRulesLevels()
     const double big = std::numeric_limits<double>::max();
     for (double v : {-1.0, 0.5, 1100.75, 65535.5, 65536.0, -big, big, -0.0})
         QCOMPARE(cache.level(v), valueToLevel(v, darkval, brightval, boosts).level);
+}
+
+// Fractional values, as decimal images hold: eighths of every value, and the values right
+// beside each step of the rule, where a stretch taken for one level would show first.
+void tst_View::cacheGivesTheRulesLevelsBetweenWholeValues()
+{
+    QFETCH(double, darkval);
+    QFETCH(double, brightval);
+    QFETCH(Boosts, boosts);
+    const auto rule = [&](double v) { return valueToLevel(v, darkval, brightval, boosts).level; };
+    std::vector<double> values;
+    for (int eighth = 0; eighth < 8 * 65536; ++eighth)
+        values.push_back(eighth / 8.0);
+    for (int whole = 0; whole < 65536; ++whole) {
+        double low = whole, high = whole + 1;
+        if (rule(low) == rule(high))
+            continue;
+        while (std::nextafter(low, high) < high)
+            (rule(low + (high - low) / 2) == rule(low) ? low : high) = low + (high - low) / 2;
+        values.push_back(low);
+        values.push_back(high);
+    }
+    LevelCache cache(darkval, brightval, boosts);
+    for (double v : values)
+        if (cache.level(v) != rule(v))
+            QFAIL(qPrintable(QStringLiteral("level of %1").arg(v, 0, 'g', 17)));
+    // As the display pass asks, a row at a time, once the values are known and before.
+    std::vector<int> identity(levelCount), levels(gridWidth);
+    for (int level = 0; level < levelCount; ++level)
+        identity[static_cast<std::size_t>(level)] = level;
+    LevelCache fresh(darkval, brightval, boosts);
+    for (LevelCache* run : {&cache, &fresh}) {
+        for (std::size_t first = 0; first + gridWidth <= values.size(); first += gridWidth) {
+            run->coloursOf(values.data() + first, gridWidth, identity.data(), levels.data());
+            for (std::size_t k = 0; k < gridWidth; ++k)
+                if (levels[k] != rule(values[first + k]))
+                    QFAIL(qPrintable(QStringLiteral("row level of %1").arg(values[first + k], 0, 'g', 17)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_View)

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -97,6 +98,33 @@ std::vector<FitsKey> tanHeader(double ra0, double dec0, double crpix, double sca
             {"RADESYS", std::string("ICRS")}};
 }
 
+// A width x height tile-compressed image ("RICE", "PLIO", "HCOMPRESS") of CFITSIO's image
+// type `imageType`, its values given as `valueType` (TINT, TFLOAT).
+template <typename Value>
+bool writeCompressed(const QString& path, const char* compression, int imageType, long width, long height,
+                     int valueType, std::vector<Value> values)
+{
+    QFile::remove(path);
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression + "]").constData(), &status);
+    long axes[] = {width, height};
+    fits_create_img(file, imageType, 2, axes, &status);
+    fits_write_img(file, valueType, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
+// The file's bytes changed in place by `edit`, which says whether it found what it changes.
+bool editBytes(const QString& path, const std::function<bool(QByteArray&)>& edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    return edit(bytes) && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 std::string headerOf(const QString& path)
 {
     return Frame(path.toStdString()).headerCards();
@@ -129,12 +157,18 @@ private slots:
     void everyProjectionAtItsReference();
     void referenceSystemNamed_data();
     void referenceSystemNamed();
+    void bytesBeyondAsciiInTheHeader();
     void sexagesimalCarries_data();
     void sexagesimalCarries();
     void cubeGivesItsFirstPlane();
+    void hduAndPlaneChosen_data();
+    void hduAndPlaneChosen();
+    void neighbourHdusPassOverWhatShowsNothing();
     void compressedNullsWithoutBlank();
     void tilesBeyondTheirPixelType_data();
     void tilesBeyondTheirPixelType();
+    void compressedKeywordCfitsioCannotRead();
+    void scalingReadAsCfitsioReadsIt();
     void quantizedTilesHeldAsRead_data();
     void quantizedTilesHeldAsRead();
     void fileWithoutItsLastPadding_data();
@@ -347,9 +381,7 @@ void tst_Frame::gridValues_data()
     QTest::addColumn<double>("bzero");
     QTest::addColumn<bool>("counts");
     QTest::addColumn<std::vector<double>>("grid");
-    const auto mapped = [](double v, double min, double max) {
-        return std::nearbyint((v - min) / (max - min) * 65535);
-    };
+    const auto mapped = [](double v, double min, double max) { return (v - min) / (max - min) * 65535; };
     QTest::newRow("16-bit camera frame as it is") << 16 << std::vector<double>{-32768, -1, 0, 1, 1000, 32767}
         << 1.0 << 32768.0 << true << std::vector<double>{32769, 33768, 65535, 0, 32767, 32768};
     QTest::newRow("8-bit as it is") << 8 << std::vector<double>{0, 1, 2, 3, 4, 255} << 1.0 << 0.0 << true
@@ -575,6 +607,26 @@ void tst_Frame::referenceSystemNamed()
              QStringLiteral("x 1 y 1 value 1") + (sky.isEmpty() ? QString() : QStringLiteral(" ") + sky));
 }
 
+void tst_Frame::bytesBeyondAsciiInTheHeader()
+{
+    // A comment with bytes beyond ASCII, as some writers leave: the WCS is still read (wcslib's
+    // header reader indexed its tables with them).
+    std::string cards;
+    for (const std::string& card : {std::string("NAXIS2  =                    4 / length\x80of data axis 2"),
+             std::string("CTYPE1  = 'RA---TAN'           / right ascension \xe9\xff"),
+             std::string("CTYPE2  = 'DEC--TAN'           / \x80\xc3\xa9"), std::string("CRVAL1  =                 10.0"),
+             std::string("CRVAL2  =                 20.0"), std::string("CRPIX1  =                  1.0"),
+             std::string("CRPIX2  =                  1.0"), std::string("CDELT1  =                -0.01"),
+             std::string("CDELT2  =                 0.01")}) {
+        std::string padded = card;
+        padded.resize(80, ' ');
+        cards += padded;
+    }
+    const SkyCoordinates coordinates(cards);
+    QVERIFY(coordinates.celestial());
+    QCOMPARE(QString::fromStdString(coordinates.textAt(1, 1).value_or("")), QStringLiteral("RA 00:40:00.00 Dec +20:00:00.0"));
+}
+
 void tst_Frame::sexagesimalCarries_data()
 {
     QTest::addColumn<double>("degrees");
@@ -685,28 +737,16 @@ void tst_Frame::tilesBeyondTheirPixelType()
     // values no 16-bit pixel holds, which the frame keeps as they are, as the converter does.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("beyond.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {40, 30};
-    fits_create_img(file, LONG_IMG, 2, axes, &status);
     std::vector<int> stored(1200);
     for (int i = 0; i < 1200; ++i)
         stored[size_t(i)] = i * 100;
-    fits_write_img(file, TINT, 1, LONGLONG(stored.size()), stored.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
-    QFile edited(path);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray bytes = edited.readAll();
-    const QByteArray card = QByteArray("ZBITPIX =                   32");
-    const qsizetype at = bytes.indexOf(card);
-    QVERIFY(at > 0);
-    bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
-    edited.seek(0);
-    edited.write(bytes);
-    edited.close();
+    QVERIFY(writeCompressed(path, qPrintable(compression), LONG_IMG, 40, 30, TINT, stored));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        const QByteArray card = QByteArray("ZBITPIX =                   32");
+        const qsizetype at = bytes.indexOf(card);
+        bytes.replace(at, card.size(), QByteArray("ZBITPIX =                   16"));
+        return at > 0;
+    }));
 
     const Frame frame(path.toStdString());
     QVERIFY(frame.held());
@@ -718,6 +758,52 @@ void tst_Frame::tilesBeyondTheirPixelType()
     for (int i = 0; i < 1200; ++i)
         QCOMPARE(cells[size_t(i)], double(i * 100));
     QCOMPARE(frame.cellValue(view.window(), 39, 29, cells), 119900.0);
+}
+
+void tst_Frame::compressedKeywordCfitsioCannotRead()
+{
+    // A tile-compressed image's BLANK that is no number: CFITSIO, reading it as one while it
+    // opens the image, overran a buffer of its own.
+    const QString path = dir_.filePath(QStringLiteral("blank.fits"));
+    QVERIFY(writeCompressed(path, "R", LONG_IMG, 8, 6, TINT, std::vector<int>(48, 7)));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 2880;
+        while (end < bytes.size() && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        const QByteArray blank = ("BLANK   =        " + QByteArray(50, '\x14') + "   -1").leftJustified(80, ' ');
+        bytes.replace(end, 160, blank + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2 * 2880;
+    }));
+    try {
+        const Frame frame(path.toStdString());
+        QFAIL("read a frame");
+    } catch (const InputError& error) {
+        QVERIFY2(QByteArray(error.what()).startsWith("HDU 1: BLANK = \x14"), error.what());
+        QVERIFY2(QByteArray(error.what()).endsWith(" is not a whole number"), error.what());
+    }
+}
+
+void tst_Frame::scalingReadAsCfitsioReadsIt()
+{
+    // A BSCALE card whose "=" stands further along than FITS puts it: CFITSIO scales by it,
+    // and so must the frame held as its stored values.
+    const QString path = dir_.filePath(QStringLiteral("lateequals.fits"));
+    QVERIFY(writeFitsFrame(path, frameOf(16, 6, 4, [](long x, long y) { return double(x + 10 * y); })));
+    QVERIFY(editBytes(path, [](QByteArray& bytes) {
+        qsizetype end = 0;
+        while (end < 2880 && !bytes.mid(end, 80).startsWith("END     "))
+            end += 80;
+        bytes.replace(end, 160, QByteArray("BSCALE      =                   16").leftJustified(80, ' ')
+                                    + QByteArray("END").leftJustified(80, ' '));
+        return end + 160 <= 2880;
+    }));
+    const Frame held(path.toStdString());
+    const Frame reRead(path.toStdString(), 0);
+    QVERIFY(held.held());
+    const FrameView view(6, 4);
+    QCOMPARE(reRead.cells(view.window()).front(), 16.0 * 11);
+    QCOMPARE(held.cells(view.window()), reRead.cells(view.window()));
+    QCOMPARE(held.values().max, 16.0 * 46);
 }
 
 void tst_Frame::quantizedTilesHeldAsRead_data()
@@ -733,18 +819,10 @@ void tst_Frame::quantizedTilesHeldAsRead()
     // numbers: held, they must stay what the converter reads.
     QFETCH(QString, compression);
     const QString path = dir_.filePath(QStringLiteral("quantized.fits"));
-    QFile::remove(path);
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, (QFile::encodeName(path) + "[compress " + compression.toLatin1() + "]").constData(), &status);
-    long axes[] = {64, 48};
-    fits_create_img(file, FLOAT_IMG, 2, axes, &status);
     std::vector<float> values(64 * 48);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = float(std::sin(double(i)) * 1000 + 3.7);
-    fits_write_img(file, TFLOAT, 1, LONGLONG(values.size()), values.data(), &status);
-    fits_close_file(file, &status);
-    QCOMPARE(status, 0);
+    QVERIFY(writeCompressed(path, qPrintable(compression), FLOAT_IMG, 64, 48, TFLOAT, values));
 
     const Frame held(path.toStdString());
     const Frame reRead(path.toStdString(), 0);
@@ -848,14 +926,19 @@ void tst_Frame::unreadableFrames_data()
     QTest::newRow("a header card alone") << header << "not a FITS file";
     QTest::newRow("empty") << QByteArray() << "not a FITS file";
     // Sizes whose product wraps: the data CFITSIO places from them would seem to fit.
-    const auto image = [&](const QByteArray& width, const QByteArray& height) {
+    const auto image = [&](const QByteArray& width, const QByteArray& height, const QByteArray& more = {}) {
         QByteArray cards = header;
         for (const QByteArray& card : {QByteArray("BITPIX  =                    8"),
                  QByteArray("NAXIS   =                    2"), "NAXIS1  = " + width.rightJustified(20, ' '),
-                 "NAXIS2  = " + height.rightJustified(20, ' '), QByteArray("END")})
+                 "NAXIS2  = " + height.rightJustified(20, ' ')})
             cards += card.leftJustified(80, ' ');
-        return cards.leftJustified(2 * 2880, '\0');
+        return (cards + more + QByteArray("END").leftJustified(80, ' ')).leftJustified(2880, ' ').leftJustified(2 * 2880, '\0');
     };
+    // CFITSIO applies the last, a reader of the header may take the first.
+    QTest::newRow("BZERO twice")
+        << image("6", "4", QByteArray("BZERO   =                  0.0").leftJustified(80, ' ')
+                               + QByteArray("BZERO   =                 -20.").leftJustified(80, ' '))
+        << "HDU 0: BZERO appears more than once";
     QTest::newRow("a row of 2^63 - 1 pixels, two rows")
         << image("9223372036854775807", "2") << "HDU 0: its sizes (NAXISn) multiply beyond any count";
     QTest::newRow("a row of 2^63 - 1 pixels")
@@ -879,6 +962,97 @@ void tst_Frame::unreadableFrames()
     } catch (const InputError& error) {
         QCOMPARE(QString::fromStdString(error.what()), reason);
     }
+}
+
+namespace {
+
+// HDU 0 a header alone, 1 a 4 x 3 x 2 cube "SCI", 2 a 1-D image, 3 a 2 x 2 image "O'NEIL",
+// 4 a header alone. Each pixel's value names its HDU, plane and place.
+QString writeSeveralHdus(const QTemporaryDir& dir)
+{
+    FitsFrame empty;
+    empty.bitpix = 8;
+    FitsFrame cube;
+    cube.bitpix = -32;
+    cube.width = 4;
+    cube.height = 3;
+    cube.moreAxes = {2};
+    for (long plane = 1; plane <= 2; ++plane)
+        for (long y = 1; y <= 3; ++y)
+            for (long x = 1; x <= 4; ++x)
+                cube.stored.push_back(double(100 * plane + 10 * y + x));
+    cube.keys = {{"EXTNAME", std::string("SCI")}};
+    FitsFrame line;
+    line.bitpix = 16;
+    line.width = 5;
+    line.stored = {1, 2, 3, 4, 5};
+    FitsFrame square = frameOf(16, 2, 2, [](long x, long y) { return double(3000 + 10 * y + x); });
+    square.keys = {{"EXTNAME", std::string("O'NEIL")}};
+    const QString path = dir.filePath(QStringLiteral("several.fits"));
+    return writeFitsFile(path, {empty, cube, line, square, empty}) ? path : QString();
+}
+
+}  // namespace
+
+void tst_Frame::hduAndPlaneChosen_data()
+{
+    QTest::addColumn<int>("hdu");          // -1: none chosen
+    QTest::addColumn<long long>("plane");  // 0: none chosen
+    QTest::addColumn<double>("first");     // pixel (1, 1), or NaN when it cannot open
+    QTest::addColumn<QString>("facts");    // or the error, in crescent-fits2dat's words
+    QTest::newRow("the first image") << -1 << 0LL << 111.0
+                                     << "HDU 1 (SCI), plane 1 of 2, frame 4 x 3, bin 1, window 1,1 to 4,3";
+    QTest::newRow("its second plane") << 1 << 2LL << 211.0
+                                      << "HDU 1 (SCI), plane 2 of 2, frame 4 x 3, bin 1, window 1,1 to 4,3";
+    QTest::newRow("a quoted name") << 3 << 0LL << 3011.0 << "HDU 3 (O'NEIL), frame 2 x 2, bin 1, window 1,1 to 2,2";
+    QTest::newRow("no such plane") << 1 << 3LL << blank << "has 2 planes; there is no plane 3";
+    QTest::newRow("a plane of a flat image") << 3 << 2LL << blank << "has 1 plane; there is no plane 2";
+    QTest::newRow("no such HDU") << 7 << 0LL << blank << "has no HDU 7 (its HDUs are 0..4)";
+    QTest::newRow("a header alone") << 0 << 0LL << blank << "HDU 0 holds no image data";
+}
+
+void tst_Frame::hduAndPlaneChosen()
+{
+    QFETCH(int, hdu);
+    QFETCH(long long, plane);
+    QFETCH(double, first);
+    QFETCH(QString, facts);
+    const QString path = writeSeveralHdus(dir_);
+    QVERIFY(!path.isEmpty());
+    FrameChoice choice;
+    if (hdu >= 0)
+        choice.hdu = hdu;
+    if (plane > 0)
+        choice.plane = plane;
+    try {
+        std::unique_ptr<Frame> frame = Frame::header(path.toStdString(), choice);
+        frame->readPixels();
+        QVERIFY(!std::isnan(first));
+        const FrameView view(frame->width(), frame->height());
+        QCOMPARE(frame->cells(view.window()).front(), first);
+        QCOMPARE(QString::fromStdString(factsText(frameFacts(*frame, view.window()))), facts);
+    } catch (const InputError& error) {
+        QVERIFY2(std::isnan(first), error.what());
+        QCOMPARE(QString::fromStdString(error.what()), facts);
+    }
+}
+
+void tst_Frame::neighbourHdusPassOverWhatShowsNothing()
+{
+    const QString path = writeSeveralHdus(dir_);
+    QVERIFY(!path.isEmpty());
+    const std::unique_ptr<Frame> cube = Frame::header(path.toStdString(), {1, 2});
+    const std::unique_ptr<Frame> next = cube->neighbourHdu(1);  // past the 1-D image
+    QVERIFY(next);
+    QCOMPARE(next->hdu(), 3);
+    QCOMPARE(next->plane(), 1LL);
+    QVERIFY(!next->neighbourHdu(1));  // HDU 4 is a header alone
+    const std::unique_ptr<Frame> previous = next->neighbourHdu(-1);
+    QVERIFY(previous);
+    QCOMPARE(previous->hdu(), 1);
+    QCOMPARE(previous->plane(), 1LL);
+    QVERIFY(!previous->neighbourHdu(-1));
+    QCOMPARE(cube->otherPlane(1)->plane(), 1LL);
 }
 
 QTEST_GUILESS_MAIN(tst_Frame)

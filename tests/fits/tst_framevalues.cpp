@@ -1,5 +1,5 @@
 // A frame's values as the viewer gives them: the caption's value to the digits the frame's
-// pixels hold, and the grid's counts for values spanning more than the largest double.
+// pixels hold, and the grid's values for values spanning more than the largest double.
 #include "fits/frame.h"
 #include "fits/gridvalues.h"
 #include "fits/pointertext.h"
@@ -93,10 +93,10 @@ void tst_FrameValues::spanWiderThanTheLargestDouble_data()
     QTest::newRow("alternating ends") << std::vector<double>{-largest, largest, -largest, largest}
                                       << std::vector<double>{0, 65535, 0, 65535};
     QTest::newRow("the middle") << std::vector<double>{-largest, 0, largest, largest / 2}
-                                << std::vector<double>{0, 32768, 65535, 49151};
+                                << std::vector<double>{0, 32767.5, 65535, 49151.25};
     QTest::newRow("the largest doubles")
         << std::vector<double>{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), 0, 1}
-        << std::vector<double>{0, 65535, 32768, 32768};
+        << std::vector<double>{0, 65535, 32767.5, 32767.5};
 }
 
 void tst_FrameValues::spanWiderThanTheLargestDouble()
@@ -111,8 +111,9 @@ void tst_FrameValues::spanWiderThanTheLargestDouble()
     const Window window{1, 1, columns, 1, 1};
     ImageGrid grid;
     fillGrid(grid, frame.cells(window), window, frame.values());
-    std::vector<double> shown(grid.row(0), grid.row(0) + columns);
-    QCOMPARE(shown, counts);
+    for (long column = 0; column < columns; ++column)
+        QVERIFY2(std::abs(grid.at(int(column), 0) - counts[size_t(column)]) <= 1e-9,
+                 qPrintable(QString::number(grid.at(int(column), 0), 'g', 17)));
 }
 
 QTEST_APPLESS_MAIN(tst_FrameValues)

@@ -36,15 +36,16 @@ inline void writeFitsPixels(fitsfile* file, int type, const std::vector<double>&
     fits_write_img(file, type, 1, LONGLONG(pixels.size()), pixels.data(), status);
 }
 
-// `path` ending in ".gz" is written gzip-compressed.
-inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
+// One HDU after those `file` has: the primary HDU first, then image extensions. A frame of
+// width 0 is a header alone (NAXIS = 0), one of height 0 a line (NAXIS = 1).
+inline void writeFitsHdu(fitsfile* file, const FitsFrame& frame, int* statusOut)
 {
-    fitsfile* file = nullptr;
-    int status = 0;
-    QFile::remove(path);
-    const QByteArray name = QFile::encodeName(path);
-    fits_create_file(&file, name.constData(), &status);
-    std::vector<long> axes = {frame.width, frame.height};
+    int& status = *statusOut;
+    std::vector<long> axes;
+    if (frame.width > 0)
+        axes.push_back(frame.width);
+    if (frame.height > 0)
+        axes.push_back(frame.height);
     axes.insert(axes.end(), frame.moreAxes.begin(), frame.moreAxes.end());
     fits_set_compression_type(file, frame.compression, &status);
     fits_create_img(file, frame.bitpix, int(axes.size()), axes.data(), &status);
@@ -71,9 +72,23 @@ inline bool writeFitsFrame(const QString& path, const FitsFrame& frame)
         default: writeFitsPixels<double>(file, TDOUBLE, frame.stored, &status); break;
         }
     }
+}
+
+// `path` ending in ".gz" is written gzip-compressed.
+inline bool writeFitsFile(const QString& path, const std::vector<FitsFrame>& hdus)
+{
+    fitsfile* file = nullptr;
+    int status = 0;
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    fits_create_file(&file, name.constData(), &status);
+    for (const FitsFrame& frame : hdus)
+        writeFitsHdu(file, frame, &status);
     fits_close_file(file, &status);
     return status == 0;
 }
+
+inline bool writeFitsFrame(const QString& path, const FitsFrame& frame) { return writeFitsFile(path, {frame}); }
 
 // A width x height frame whose stored value at FITS pixel (x, y), 1-based, is value(x, y).
 inline FitsFrame frameOf(int bitpix, long width, long height, const std::function<double(long, long)>& value)

@@ -18,6 +18,8 @@ class tst_CommandLine : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void hduAndPlane_data();
+    void hduAndPlane();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void displayReachable_data();
@@ -57,6 +59,43 @@ void tst_CommandLine::parse()
     QTEST(line.request, "request");
     QCOMPARE(QString::fromStdString(line.file.value_or("")), file);
     QTEST(QString::fromStdString(line.error), "error");
+}
+
+void tst_CommandLine::hduAndPlane_data()
+{
+    // The values as crescent-fits2dat reads them, in its words when they are wrong.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("hdu");       // -1: none chosen
+    QTest::addColumn<long long>("plane");  // 0: none chosen
+    QTest::addColumn<QString>("error");
+    QTest::newRow("both, apart") << QStringList{"--hdu", "2", "--plane", "3", "cube.fits"} << 2 << 3LL << "";
+    QTest::newRow("both, with =") << QStringList{"cube.fits", "--hdu=0", "--plane=1"} << 0 << 1LL << "";
+    QTest::newRow("HDU alone") << QStringList{"--hdu", "1", "m51.fits"} << 1 << 0LL << "";
+    QTest::newRow("negative HDU") << QStringList{"--hdu", "-1", "m51.fits"} << -1 << 0LL
+                                  << "bad value for --hdu: \"-1\" (a whole number from 0)";
+    QTest::newRow("plane 0") << QStringList{"--plane=0", "m51.fits"} << -1 << 0LL
+                             << "bad value for --plane: \"0\" (a whole number from 1)";
+    QTest::newRow("plane in words") << QStringList{"--plane", "two", "m51.fits"} << -1 << 0LL
+                                    << "bad value for --plane: \"two\" (a whole number from 1)";
+    QTest::newRow("no value") << QStringList{"m51.fits", "--hdu"} << -1 << 0LL << "--hdu needs a value";
+    QTest::newRow("no FILE") << QStringList{"--hdu", "1"} << -1 << 0LL
+                             << "--hdu and --plane choose within a FILE: none is named";
+}
+
+void tst_CommandLine::hduAndPlane()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, hdu);
+    QFETCH(long long, plane);
+    QFETCH(QString, error);
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    const CommandLine line = parseCommandLine(words);
+    QCOMPARE(QString::fromStdString(line.error), error);
+    QCOMPARE(line.request, error.isEmpty() ? Request::Open : Request::UsageError);
+    QCOMPARE(line.choice.hdu.value_or(-1), hdu);
+    QCOMPARE(line.choice.plane.value_or(0), plane);
 }
 
 void tst_CommandLine::answersWithoutDisplay_data()

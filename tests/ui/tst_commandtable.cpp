@@ -4,6 +4,7 @@
 #include "windowfixture.h"
 
 #include "app/keycommands.h"
+#include "framewindow/framewindowhandlers.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
 
@@ -64,12 +65,14 @@ QString section(const QString& text, const QString& heading, const QString& next
     return text.mid(body, end < 0 ? -1 : end + 1 - body);
 }
 
-QAction* actionOf(WindowFixture& f, const QList<QKeySequence>& shortcuts)
+// The action of the row with these keys and words, in whichever window it works.
+QAction* actionOf(WindowFixture& f, const QString& keys, const QString& words)
 {
     QList<QAction*> actions = f.window().findChildren<QAction*>();
     actions += f.window().zoomDialog().findChildren<QAction*>();
+    actions += f.window().frameWindow().window().findChildren<QAction*>();
     for (QAction* action : actions)
-        if (action->shortcuts() == shortcuts)
+        if (action->shortcuts() == QKeySequence::listFromString(keys) && action->text() == words)
             return action;
     return nullptr;
 }
@@ -89,21 +92,28 @@ private slots:
 void tst_CommandTable::keysAreQtKeysTakenOnce()
 {
     // The image's keys work inside the main window, so they share its keys.
-    QSet<QString> mainWindow, zoomDialog;
+    QSet<QString> mainWindow, zoomDialog, frameWindow;
     for (const KeyCommand& command : keyCommands()) {
         if (!command.run) {
             QVERIFY2(QString::fromUtf8(command.keys).endsWith(QStringLiteral("Wheel")), command.keys);
             continue;
         }
-        QSet<QString>& taken = command.place == KeyPlace::Zoom ? zoomDialog : mainWindow;
+        // A key of any window is taken in each of them.
+        std::vector<QSet<QString>*> taken{command.place == KeyPlace::Zoom        ? &zoomDialog
+                                          : command.place == KeyPlace::FrameView ? &frameWindow
+                                                                                 : &mainWindow};
+        if (command.place == KeyPlace::Anywhere)
+            taken = {&mainWindow, &zoomDialog, &frameWindow};
         const QList<QKeySequence> sequences = QKeySequence::listFromString(QString::fromUtf8(command.keys));
         QVERIFY2(!sequences.isEmpty(), command.keys);
         for (const QKeySequence& sequence : sequences) {
             const QString name = sequence.toString(QKeySequence::PortableText);
             QVERIFY2(sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown, command.keys);
             QVERIFY2(QString::fromUtf8(command.keys).split(QStringLiteral("; ")).contains(name), qPrintable(name));
-            QVERIFY2(!taken.contains(name), qPrintable(name + QStringLiteral(" is taken twice")));
-            taken.insert(name);
+            for (QSet<QString>* keys : taken) {
+                QVERIFY2(!keys->contains(name), qPrintable(name + QStringLiteral(" is taken twice")));
+                keys->insert(name);
+            }
         }
         QVERIFY2(!words(command).isEmpty(), command.keys);
     }
@@ -112,25 +122,28 @@ void tst_CommandTable::keysAreQtKeysTakenOnce()
 void tst_CommandTable::keysReachTheirRow_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("words");
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<int>("place");
     for (const KeyCommand& command : keyCommands())
         if (command.run)
             for (const QKeySequence& key : QKeySequence::listFromString(QString::fromUtf8(command.keys)))
-                QTest::addRow("%s", qPrintable(key.toString(QKeySequence::PortableText)))
-                    << QString::fromUtf8(command.keys) << key << int(command.place);
+                QTest::addRow("%s %s", placeHeading(command.place), qPrintable(key.toString(QKeySequence::PortableText)))
+                    << QString::fromUtf8(command.keys) << QString::fromUtf8(command.words) << key
+                    << int(command.place);
 }
 
-// From where the focus stands when the window starts, on the picture for its keys, and on
-// the zoom dialog's bar when it opens.
+// From where the focus stands when the window starts, on the picture for its keys, on the
+// zoom dialog's bar when it opens, and in the frame window once F6 opened it.
 void tst_CommandTable::keysReachTheirRow()
 {
     QFETCH(QString, keys);
+    QFETCH(QString, words);
     QFETCH(QKeySequence, key);
     QFETCH(int, place);
     WindowFixture f;
     f.showAndActivate();
-    QAction* action = actionOf(f, QKeySequence::listFromString(keys));
+    QAction* action = actionOf(f, keys, words);
     QVERIFY(action);
     QObject::disconnect(action, &QAction::triggered, &f.window(), nullptr);  // only whether it is reached
     QSignalSpy triggered(action, &QAction::triggered);
@@ -139,6 +152,10 @@ void tst_CommandTable::keysReachTheirRow()
     if (place == int(KeyPlace::Zoom)) {
         f.window().zoomDialog().open(f.window());
         QTRY_COMPARE(QApplication::activeWindow(), &f.window().zoomDialog());
+    }
+    if (place == int(KeyPlace::FrameView)) {
+        f.window().frameWindow().toggle();
+        QTRY_COMPARE(QApplication::activeWindow(), &f.window().frameWindow().window());
     }
     QVERIFY(QApplication::focusWidget());
     QTest::keySequence(QApplication::focusWidget(), key);

@@ -4,7 +4,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "range/autorange.h"
 
 #include <QCheckBox>
@@ -136,10 +136,12 @@ private slots:
     void largeBinStepsReadOffTheWindowsThread();
     void frameOfNoCountsOpensOffTheWindowsThread();
     void textImageStopsAFrameOpening();
+    void frameOpenedFromOutsideIsDisplayedWhenRead();
     void newerStepReplacesAnUnfinishedOne();
     void filterPreviewHoldsAStepBeingRead();
     void textImageNeitherPansNorNames();
     void captionNamesThePixel();
+    void pixelValueFollowsAStepUnderAStillPointer();
 };
 
 void tst_FitsFrames::loadsFitsWhateverItsName_data()
@@ -171,7 +173,9 @@ void tst_FitsFrames::loadsFitsWhateverItsName()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(f.state().extent.columns, gridWidth);
     QCOMPARE(f.state().extent.rows, gridHeight);
-    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - ") + name);
+    QCOMPARE(f.window().windowTitle(),
+             caption + QStringLiteral(" - ") + name + QStringLiteral(" - HDU 0, frame 1000 x 600, bin 1, window 313,180 "
+                                                                      "to 687,421"));
 }
 
 void tst_FitsFrames::frameOpensWithTheAutoRange()
@@ -391,7 +395,7 @@ void tst_FitsFrames::changedFileKeepsThePicture()
     }
     QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
     QVERIFY(statusShows(f.window(), QStringLiteral("FILE CHANGED")));
-    QCOMPARE(f.ui().LStext->toolTip(),
+    QCOMPARE(f.ui().LStext->toolTip().section(QStringLiteral("\n\n"), 0, 0),
              QStringLiteral("FILE CHANGED: the frame's file is not the one opened (its modification time changed "
                             "since it was opened); the picture is kept. Load it again to see what it holds now."));
     QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - 375) / 2LL);
@@ -451,7 +455,8 @@ void tst_FitsFrames::frameOfNoCountsOpensOffTheWindowsThread()
     QVERIFY(!f.window().frames().hasFrame());
     QTRY_VERIFY_WITH_TIMEOUT(f.window().frames().hasFrame(), 60000);
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
-    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - signed.fits"));
+    QCOMPARE(f.window().windowTitle(), caption + QStringLiteral(" - signed.fits - HDU 0, frame 8192 x 4097, bin 1, "
+                                                                "window 3909,1928 to 4283,2169"));
 }
 
 void tst_FitsFrames::textImageStopsAFrameOpening()
@@ -467,6 +472,24 @@ void tst_FitsFrames::textImageStopsAFrameOpening()
     QTest::qWait(50);
     QVERIFY(!f.window().frames().hasFrame());
     QCOMPARE(f.state().imgdata.at(2, 0), 3.0);
+    QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
+}
+
+void tst_FitsFrames::frameOpenedFromOutsideIsDisplayedWhenRead()
+{
+    // Named on the command line or dropped: displayed as soon as it is read, and only then.
+    WindowFixture f;
+    f.showAndActivate();
+    const QString path = f.path(QStringLiteral("signed.fits"));
+    QVERIFY(writeLargeFrame(path, 8192, 4097, 0));
+    f.window().openFile(path);
+    QVERIFY(statusShows(f.window(), QStringLiteral("READING FRAME")));
+    QTRY_VERIFY_WITH_TIMEOUT(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")), 60000);
+    QVERIFY(f.window().frames().hasFrame());
+    // A later load is not displayed on its own.
+    f.writeFile(QStringLiteral("m31.dat"), "1\t2\t3\r\n");
+    load(f, f.path(QStringLiteral("m31.dat")));
+    QCoreApplication::processEvents();
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
 }
 
@@ -557,13 +580,30 @@ void tst_FitsFrames::captionNamesThePixel()
              qPrintable(f.window().windowTitle()));
 
     f.window().frames().binOut();  // 4 x 4: the whole frame, 250 x 150 cells
+    // Off the frame's cells, the caption says what is shown.
+    const QString facts = named + QStringLiteral(" - HDU 0, frame 1000 x 600, bin 4, window 1,1 to 1000,600");
     emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 300, 10);
-    QCOMPARE(f.window().windowTitle(), named);
+    QCOMPARE(f.window().windowTitle(), facts);
     emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 10, 10);
-    QVERIFY(f.window().windowTitle() != named);
+    QVERIFY(f.window().windowTitle() != facts);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&picture, &leave);
-    QCOMPARE(f.window().windowTitle(), named);
+    QCOMPARE(f.window().windowTitle(), facts);
+}
+
+void tst_FitsFrames::pixelValueFollowsAStepUnderAStillPointer()
+{
+    WindowFixture f;
+    f.showAndActivate();
+    QVERIFY(writeFitsFrame(f.path(QStringLiteral("m51.fits")), cameraFrame()));
+    load(f, f.path(QStringLiteral("m51.fits")));
+    emit f.ui().Picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, 10, 20);
+    const QString before = f.ui().VALUEbox->text();
+    QTest::keyClick(&f.window(), Qt::Key_Right, Qt::ControlModifier);
+    const std::optional<double> value = f.window().frames().valueAt(10, 20);
+    QVERIFY(value);
+    QCOMPARE(f.ui().VALUEbox->text(), QString::fromStdString(f.state().units.text(*value)));
+    QVERIFY(f.ui().VALUEbox->text() != before);
 }
 
 QTEST_MAIN(tst_FitsFrames)

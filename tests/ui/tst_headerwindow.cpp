@@ -2,7 +2,7 @@
 // editable, the caption naming the file, and the find box going round to the first match.
 #include "fitsframes.h"
 
-#include "image/headerwindow.h"
+#include "fits/headerwindow.h"
 #include "fits/frame.h"
 
 #include <QLabel>

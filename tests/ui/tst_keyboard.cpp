@@ -7,7 +7,7 @@
 #include "windowfixture.h"
 
 #include "core/imagegrid.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"

@@ -53,6 +53,8 @@ private slots:
     void loadTakesRelativeNames();
     void loadMarksProgress_data();
     void loadMarksProgress();
+    void rowStripShowsTheLastLine_data();
+    void rowStripShowsTheLastLine();
     void cannotOpenChangesNothing_data();
     void cannotOpenChangesNothing();
     void croppedLoadSaysSo();
@@ -182,6 +184,33 @@ void tst_LoadDisplay::loadMarksProgress()
     loadFile(f, f.writeFile(QStringLiteral("p.dat"), text));
     QTEST(!isBlank(*f.ui().LSTopbar), "rowMarksStay");
     QVERIFY(isBlank(*f.ui().LSBotbar));
+}
+
+void tst_LoadDisplay::rowStripShowsTheLastLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray fullLine = QByteArray("7\t").repeated(lastColumn) + "7";
+    const auto lines = [](const QByteArray& line, int count) { return (line + "\r\n").repeated(count); };
+    QTest::newRow("260 lines, no final CR") << lines(fullLine, 259) + fullLine;
+    QTest::newRow("260 lines, a final CR") << lines(fullLine, 260);
+    QTest::newRow("the first line past the grid, no final CR") << lines(fullLine, gridHeight) + fullLine;
+    QTest::newRow("a short last line") << lines(fullLine, 259) + QByteArray("1\t").repeated(20) + "1";
+    QTest::newRow("a last line wider than the grid") << lines(fullLine, 250) + QByteArray("7\t").repeated(400);
+    QTest::newRow("a last line longer than a block") << lines(fullLine, 250) + QByteArray("1\t").repeated(30) + QByteArray(70000, 'x');
+    QTest::newRow("a line feed after the last CR") << lines(fullLine, 250) + "\n";
+}
+
+// Whatever the file holds past the grid, the row strip ends as reading every byte leaves it:
+// the marks of the last line's tabs, as a two-line file with that last line shows them.
+void tst_LoadDisplay::rowStripShowsTheLastLine()
+{
+    QFETCH(QByteArray, text);
+    WindowFixture f;
+    loadFile(f, f.writeFile(QStringLiteral("short.dat"), "0\r" + text.mid(text.lastIndexOf('\r') + 1)));
+    const QImage expected = f.ui().LSTopbar->image();
+    loadFile(f, f.writeFile(QStringLiteral("tall.dat"), text));
+    QVERIFY(f.ui().LStext->toolTip().startsWith(QStringLiteral("LOAD OK - CROPPED TO 375 x 242")));
+    QCOMPARE(f.ui().LSTopbar->image(), expected);
 }
 
 void tst_LoadDisplay::cannotOpenChangesNothing_data()

@@ -62,6 +62,7 @@ private slots:
     void fileOnTheCommandLine_data();
     void fileOnTheCommandLine();
     void fitsFrameOnTheCommandLine();
+    void frameReadOffTheWindowsThreadIsDrawn();
     void startsAsDesignedWithoutFile();
     void unreadableFileKeepsTheStart_data();
     void unreadableFileKeepsTheStart();
@@ -111,6 +112,20 @@ void tst_OpenFile::fitsFrameOnTheCommandLine()
     // Drawn with the frame's own range, which it opens with.
     QVERIFY(f.state().range.darkval > 0 || f.state().range.brightval < maxval);
     QCOMPARE(firstGreyMismatch(*f.ui().Picture1, stars(), f.state().range.darkval, f.state().range.brightval),
+             QString());
+}
+
+void tst_OpenFile::frameReadOffTheWindowsThreadIsDrawn()
+{
+    // A frame this large is read off the window's thread: the load ends after the click does.
+    WindowFixture f;
+    FitsFrame frame = frameOf(16, 1600, 1500, [](long x, long y) { return double((x * 7 + y * 3) % 4000) - 32768; });
+    frame.keys = {{"BZERO", 32768.0}};
+    QVERIFY(writeFitsFrame(f.path(QStringLiteral("large.fits")), frame));
+    startWith(f.window(), parseCommandLine({"large.fits"}), stderr);
+    QTRY_VERIFY_WITH_TIMEOUT(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")), 30000);
+    QCOMPARE(firstGreyMismatch(*f.ui().Picture1, f.state().imgdata, f.state().range.darkval,
+                               f.state().range.brightval),
              QString());
 }
 

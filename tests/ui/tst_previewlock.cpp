@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 
 #include "app/keycommands.h"
+#include "framewindow/framewindowhandlers.h"
 #include "display/colourschemes.h"
 #include "ui/layout.h"
 #include "zoom/zoomdialog.h"
@@ -74,25 +75,29 @@ void tst_PreviewLock::lockedRowsWaitForThePreview()
 void tst_PreviewLock::lockedKeysWaitForThePreview_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("locked");
     for (const KeyCommand& command : keyCommands())
         if (command.run)
-            QTest::newRow(command.keys) << QString::fromUtf8(command.keys)
-                                        << (command.preview == layout::Preview::Locked);
+            QTest::addRow("%s %s", placeHeading(command.place), command.keys)
+                << QString::fromUtf8(command.keys) << QString::fromUtf8(command.words)
+                << (command.preview == layout::Preview::Locked);
 }
 
 // A locked row's keys do nothing during a preview: its action is disabled with the controls.
 void tst_PreviewLock::lockedKeysWaitForThePreview()
 {
     QFETCH(QString, keys);
+    QFETCH(QString, words);
     QFETCH(bool, locked);
     WindowFixture f;
     f.showAndActivate();
     QList<QAction*> actions = f.window().findChildren<QAction*>();
     actions += f.window().zoomDialog().findChildren<QAction*>();
+    actions += f.window().frameWindow().window().findChildren<QAction*>();
     QAction* action = nullptr;
     for (QAction* candidate : actions)
-        if (candidate->shortcuts() == QKeySequence::listFromString(keys))
+        if (candidate->shortcuts() == QKeySequence::listFromString(keys) && candidate->text() == words)
             action = candidate;
     QVERIFY(action);
     QVERIFY(action->isEnabled());

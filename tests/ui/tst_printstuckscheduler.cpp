@@ -4,6 +4,7 @@
 #include "surfacechecks.h"
 #include "windowfixture.h"
 
+#include "print/printer.h"
 #include "ui/picturesurface.h"
 
 #include <QApplication>
@@ -222,6 +223,8 @@ void PrintStuckScheduler::printGivesUpWithinSeconds()
         // The window takes input again: a click on its background clears the status line.
         QTest::mouseClick(&f.window(), Qt::RightButton, {}, QPoint(2, 2));
         QVERIFY(statusShows(f.window(), QString()));
+        // The talk itself gives up soon after its deadline, so the program can end without it.
+        QVERIFY(waitForPrintTalks(printWaitMs));
     }
     const PictureSurface& line = *f.ui().LStext;
     QVERIFY2(QFontMetrics(line.font()).horizontalAdvance(message) <= line.insideSize().width(),

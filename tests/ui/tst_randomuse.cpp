@@ -23,7 +23,7 @@
 #include "display/colourschemes.h"
 #include "display/view.h"
 #include "filters/filterhandlers.h"
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 #include "ui/filelists.h"
 #include "ui/picturesurface.h"
 #include "zoom/zoomdialog.h"
@@ -605,9 +605,14 @@ private:
         if (wait != std::chrono::milliseconds(4000))
             fail(QStringLiteral("range message"), QStringLiteral("waits %1 ms").arg(wait.count()));
         const DisplayRange& range = window().state().range;
+        // A FITS frame mapped onto the grid speaks its own units.
+        const ValueUnits& units = window().state().units;
+        const auto end = [&units](double value) {
+            return units.identity() ? QString::number(intFloor(value)) : QString::fromStdString(units.gridText(value));
+        };
         const QStringList lines = {
-            QStringLiteral("All pixels with value %1 or more are as bright as can be.").arg(intFloor(range.brightval)),
-            QStringLiteral("All pixels with value %1 or less are as dark as can be.").arg(intFloor(range.darkval))};
+            QStringLiteral("All pixels with value %1 or more are as bright as can be.").arg(end(range.brightval)),
+            QStringLiteral("All pixels with value %1 or less are as dark as can be.").arg(end(range.darkval))};
         if (!ui().Picture4->isVisible() || !ui().VALUEbox->isHidden() || !showsLines(*ui().Picture4, lines))
             fail(QStringLiteral("range message"), QStringLiteral("not shown as \"%1\"").arg(lines.join(u'/')));
     }

@@ -1,5 +1,6 @@
 #include "tools/fits2dat/conversion.h"
 
+#include "fits/framechoice.h"
 #include "fits/window.h"
 
 #include <vector>
@@ -39,9 +40,8 @@ std::string summary(const Options& options, const FitsImage& image, long long pl
 Conversion convertImage(FitsImage& image, const Options& options)
 {
     const long long plane = options.plane.value_or(1);
-    if (plane > image.planes())
-        throw InputError("has " + std::to_string(image.planes()) + (image.planes() == 1 ? " plane" : " planes")
-            + "; there is no plane " + std::to_string(plane));
+    if (const std::optional<std::string> problem = planeProblem(image.planes(), plane))
+        throw InputError(*problem);
     const Window window = placeWindow(image.width(), image.height(), options.bin, options.corner);
     const std::vector<double> cells = readWindow(image, plane, window);
     return {imageText(cells, window.columns, window.rows, options.scale), summary(options, image, plane, window)};

@@ -1,6 +1,7 @@
 #include "tools/fits2dat/options.h"
 
 #include "core/imagegrid.h"
+#include "fits/framechoice.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,7 +95,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (name != "--hdu" && name != "--plane" && name != "--bin" && name != "--corner" && name != "--scale")
+        if (!isChoiceOption(name) && name != "--bin" && name != "--corner" && name != "--scale")
             return UsageError{"unknown option " + name};
         if (equals == std::string::npos) {
             if (i + 1 == arguments.size())
@@ -103,16 +104,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
 
         const std::string bad = "bad value for " + name + ": \"" + value + "\"";
-        if (name == "--hdu") {
-            int hdu = 0;
-            if (!readNumber(value, hdu) || hdu < 0)
-                return UsageError{bad + " (a whole number from 0)"};
-            options.hdu = hdu;
-        } else if (name == "--plane") {
-            long long plane = 0;
-            if (!readNumber(value, plane) || plane < 1)
-                return UsageError{bad + " (a whole number from 1)"};
-            options.plane = plane;
+        if (isChoiceOption(name)) {
+            FrameChoice choice{options.hdu, options.plane};
+            if (const std::optional<std::string> error = readChoiceOption(name, value, choice))
+                return UsageError{*error};
+            options.hdu = choice.hdu;
+            options.plane = choice.plane;
         } else if (name == "--bin") {
             // Far beyond any image's side, and small enough that no window size overflows.
             constexpr long long largestBin = 1'000'000'000;

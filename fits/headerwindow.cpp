@@ -1,4 +1,4 @@
-#include "image/headerwindow.h"
+#include "fits/headerwindow.h"
 
 #include "ui/filenames.h"
 

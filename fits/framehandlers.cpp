@@ -1,4 +1,4 @@
-#include "image/framehandlers.h"
+#include "fits/framehandlers.h"
 
 #include "core/numbers.h"
 #include "fits/gridvalues.h"
@@ -23,15 +23,29 @@ namespace {
 constexpr long long quarterColumns = gridWidth / 4;
 constexpr long long quarterRows = gridHeight / 4;
 constexpr int notchAngle = 120;  // eighths of a degree
+bool sameWindow(const fits::Window& a, const fits::Window& b)
+{
+    return a.left == b.left && a.bottom == b.bottom && a.columns == b.columns && a.rows == b.rows && a.bin == b.bin;
+}
+
 // Pixels read from a frame's file at once on the window's thread, a few tens of
 // milliseconds; more is read off it.
 constexpr long long quickPixels = 1LL << 21;
 
+// A frame's read told to the job it runs in: its progress goes to the job, which can stop it.
+fits::ReadWatch readWatch(const JobWatch& watch)
+{
+    return [&watch](double part) {
+        watch.report(part);
+        return !watch.stopped();
+    };
+}
+
 }  // namespace
 
 FrameHandlers::FrameHandlers(PictureSurface& picture, StatusLine& status, ImageGrid& imgdata,
-                             ImageExtent& extent)
-    : picture_(picture), status_(status), imgdata_(imgdata), extent_(extent)
+                             ImageExtent& extent, ValueUnits& units)
+    : picture_(picture), status_(status), imgdata_(imgdata), extent_(extent), units_(units)
 {
     connect(&picture_, &PictureSurface::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { onPicture1MouseMove(x, y); });
@@ -65,12 +79,16 @@ FrameHandlers::CellsRead FrameHandlers::readCells(const fits::Frame& frame, cons
     return read;
 }
 
-FrameHandlers::Opened FrameHandlers::readOpening(std::unique_ptr<fits::Frame> frame, const fits::ReadWatch& watch)
+FrameHandlers::Opened FrameHandlers::readOpening(std::unique_ptr<fits::Frame> frame,
+                                                 std::optional<fits::FrameView> view, const fits::ReadWatch& watch)
 {
     Opened opened;
     try {
         frame->readPixels(watch);
-        opened.view.emplace(frame->width(), frame->height());
+        if (view)
+            opened.view = view;
+        else
+            opened.view.emplace(frame->width(), frame->height());
         opened.cells = frame->cells(opened.view->window(), watch);
         opened.frame = std::move(frame);
     } catch (const fits::InputError& error) {
@@ -85,12 +103,18 @@ FrameHandlers::Opened FrameHandlers::readOpening(std::unique_ptr<fits::Frame> fr
 
 void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(Opened)> done)
 {
+    openIn(std::move(frame), std::nullopt, std::move(done));
+}
+
+void FrameHandlers::openIn(std::unique_ptr<fits::Frame> frame, std::optional<fits::FrameView> view,
+                           std::function<void(Opened)> done)
+{
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     if (frame->pixelsToRead() <= quickPixels) {
-        done(readOpening(std::move(frame), {}));
+        done(readOpening(std::move(frame), view, {}));
         return;
     }
     opening_ = true;
@@ -98,22 +122,27 @@ void FrameHandlers::open(std::unique_ptr<fits::Frame> frame, std::function<void(
     // The frame moves to the worker and back with the result.
     auto moved = std::make_shared<std::unique_ptr<fits::Frame>>(std::move(frame));
     job_.start<Opened>(
-        [moved](const JobWatch& watch) {
-            return readOpening(std::move(*moved), [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+        [moved, view](const JobWatch& watch) {
+            return readOpening(std::move(*moved), view, readWatch(watch));
         },
         [this, done = std::move(done)](Opened opened) {
             auto result = std::make_shared<Opened>(std::move(opened));
             whenFree([this, done, result] {
                 opening_ = false;
                 done(std::move(*result));
+                emit openEnded();
             });
         });
 }
 
 void FrameHandlers::show(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view, std::vector<double> cells)
+{
+    units_ = fits::gridUnits(frame->values(), fits::significantDigits(fits::valuePrecision(frame->headerCards())));
+    present(std::move(frame), view, std::move(cells));
+}
+
+void FrameHandlers::present(std::unique_ptr<fits::Frame> frame, const fits::FrameView& view,
+                            std::vector<double> cells)
 {
     job_.cancel();
     pending_.reset();
@@ -125,6 +154,8 @@ void FrameHandlers::show(std::unique_ptr<fits::Frame> frame, const fits::FrameVi
     cells_ = std::move(cells);
     fill();
     showPointerText();
+    showFacts();
+    emit frameChanged();
 }
 
 void FrameHandlers::forget()
@@ -132,12 +163,21 @@ void FrameHandlers::forget()
     job_.cancel();
     pending_.reset();
     deferred_ = nullptr;
-    opening_ = false;
+    stopOpening();
     frame_.reset();
     view_.reset();
     sky_.reset();
     cells_.clear();
+    units_ = {};
     showPointerText();
+    showFacts();
+    emit frameChanged();
+}
+
+void FrameHandlers::stopOpening()
+{
+    if (std::exchange(opening_, false))
+        emit openEnded();
 }
 
 void FrameHandlers::startReading()
@@ -157,7 +197,7 @@ void FrameHandlers::whenFree(std::function<void()> apply)
 
 void FrameHandlers::fill()
 {
-    extent_ = fits::fillGrid(imgdata_, cells_, view_->window(), frame_->values());
+    extent_ = fits::fillGrid(imgdata_, cells_, view_->window(), units_);
 }
 
 void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
@@ -169,6 +209,11 @@ void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
     if (!move(moved))
         return;
     const fits::Window& window = moved.window();
+    // A step that keeps the window re-presents the cells read; only another window reads.
+    if (!pending_ && sameWindow(window, view_->window())) {
+        showStep(moved, CellsRead{cells_, {}, {}});
+        return;
+    }
     if (frame_->held() || window.pixelColumns() * window.pixelRows() <= quickPixels) {
         job_.cancel();
         pending_.reset();
@@ -179,10 +224,7 @@ void FrameHandlers::step(const std::function<bool(fits::FrameView&)>& move)
     startReading();
     job_.start<CellsRead>(
         [frame = frame_, window](const JobWatch& watch) {
-            return readCells(*frame, window, [&watch](double part) {
-                watch.report(part);
-                return !watch.stopped();
-            });
+            return readCells(*frame, window, readWatch(watch));
         },
         [this, moved](CellsRead read) {
             auto result = std::make_shared<CellsRead>(std::move(read));
@@ -200,6 +242,7 @@ void FrameHandlers::showStep(const fits::FrameView& moved, CellsRead read)
     view_ = moved;
     cells_ = std::move(read.cells);
     fill();
+    showFacts();  // first: the display pass's picture is of what they say
     emit refilled();
     showPointerText();
 }
@@ -222,6 +265,64 @@ void FrameHandlers::binOut()
 void FrameHandlers::binIn()
 {
     step([](fits::FrameView& view) { return view.binIn(); });
+}
+
+void FrameHandlers::centreOn(double x, double y)
+{
+    step([=](fits::FrameView& view) { return view.centreOn(x, y); });
+}
+
+QString FrameHandlers::pointText(double x, double y, double value) const
+{
+    if (!frame_)
+        return {};
+    return QString::fromStdString(fits::pointerText(fits::FramePoint{x, y, 0, 0}, value, *sky_, precision_));
+}
+
+void FrameHandlers::stepPlane(int step)
+{
+    if (!frame_ || !picture_.isEnabled() || opening_)
+        return;
+    const long long plane = frame_->plane() + step;
+    if (plane < 1 || plane > frame_->planes())
+        return;
+    std::unique_ptr<fits::Frame> other;
+    try {
+        other = frame_->otherPlane(plane);
+    } catch (const fits::InputError& error) {
+        status_.show(QStringLiteral("CANNOT READ FITS"),
+                     QStringLiteral("Plane %1 cannot be read: %2").arg(plane).arg(QString::fromStdString(error.what())));
+        return;
+    }
+    const fits::FrameView view = pending_ ? *pending_ : *view_;
+    openIn(std::move(other), view, [this](Opened opened) {
+        if (!opened.problem.isEmpty()) {
+            status_.show(QStringLiteral("CANNOT READ FITS"),
+                         QStringLiteral("The plane cannot be read: %1").arg(opened.problem));
+            return;
+        }
+        present(std::move(opened.frame), *opened.view, std::move(opened.cells));
+        emit refilled();
+    });
+}
+
+std::optional<double> FrameHandlers::valueAt(int x, int y) const
+{
+    if (!frame_)
+        return std::nullopt;
+    const auto point = view_->pointAt(x, y);
+    if (!point)
+        return std::nullopt;
+    return frame_->cellValue(view_->window(), point->column, point->row, cells_);
+}
+
+void FrameHandlers::showFacts()
+{
+    const QString facts = frame_ ? QString::fromStdString(fits::factsText(frameFacts())) : QString();
+    if (facts != facts_) {
+        facts_ = facts;
+        emit factsChanged(facts_);
+    }
 }
 
 void FrameHandlers::onPicture1MouseMove(double x, double y)

@@ -1,4 +1,4 @@
-#include "image/latestjob.h"
+#include "ui/latestjob.h"
 
 #include <algorithm>
 #include <cmath>

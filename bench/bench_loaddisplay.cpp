@@ -21,8 +21,8 @@ static void displayPassOver(benchmark::State& state, const crescent::ImageGrid& 
     s.imgdata = image;
     s.range.boosts = benchBoosts;
     s.zoom.zoomfac = static_cast<float>(state.range(0));
-    s.zoom.zoomx = 187;
-    s.zoom.zoomy = 121;
+    s.zoom.zoomx = crescent::gridWidth / 2;
+    s.zoom.zoomy = crescent::gridHeight / 2;
     bool moved = false;
     for (auto _ : state) {
         if (changeFirst) {

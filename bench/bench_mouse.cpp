@@ -9,14 +9,14 @@ static void BM_MouseMove(benchmark::State& state)
 {
     ScratchWindow scratch;
     MainWindow& form1 = scratch.window();
-    for (int y = 0; y < 242; ++y)
-        for (int x = 0; x < 375; ++x)
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x)
             form1.state().imgdata.at(x, y) = 170.0 * x + y;
     PictureSurface* picture1 = form1.controls().Picture1;
     double x = 0;
     for (auto _ : state) {
         emit picture1->mouseMoved(Qt::NoButton, Qt::NoModifier, x, 120.25);
-        x = x < 374 ? x + 1.5 : 0;
+        x = x < crescent::lastColumn ? x + 1.5 : 0;
     }
     benchmark::DoNotOptimize(form1.controls().Picture3->image().constBits());
 }

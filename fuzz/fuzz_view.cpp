@@ -50,9 +50,9 @@ View referenceView(float zoomfac, double zoomx, float zoomy, float fullwidth, do
     View view;
     if (zoomfac == 1) {
         view.viewleft = 0;
-        view.viewright = 374;
+        view.viewright = lastColumn;
         view.viewtop = 0;
-        view.viewbottom = 241;
+        view.viewbottom = lastRow;
         view.viewwidth = fullwidth;
         view.viewheight = fullheight;
         return view;

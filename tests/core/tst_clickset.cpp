@@ -1,4 +1,5 @@
 // The arithmetic behind the readout, click-set and the zoom dialog's scale.
+#include "core/imagegrid.h"
 #include "range/clickset.h"
 #include "pointer/readout.h"
 #include "zoom/magnification.h"
@@ -101,10 +102,10 @@ void ClickSetTest::cellUnderPointer_data()
     QTest::newRow("half to even below") << 10.5 << 20.0 << true << 10 << 20;
     QTest::newRow("half to even above") << 11.5 << 0.5 << true << 12 << 0;
     QTest::newRow("top-left corner") << 0.0 << 0.0 << true << 0 << 0;
-    QTest::newRow("bottom-right corner") << 374.0 << 241.0 << true << 374 << 241;
-    QTest::newRow("near the last column") << 373.6 << 240.6 << true << 374 << 241;
-    QTest::newRow("below the last row") << 100.0 << 242.0 << false << 0 << 0;
-    QTest::newRow("just past the last column") << 374.01 << 3.0 << false << 0 << 0;
+    QTest::newRow("bottom-right corner") << double(lastColumn) << double(lastRow) << true << lastColumn << lastRow;
+    QTest::newRow("near the last column") << lastColumn - 0.4 << lastRow - 0.4 << true << lastColumn << lastRow;
+    QTest::newRow("below the last row") << 100.0 << double(gridHeight) << false << 0 << 0;
+    QTest::newRow("just past the last column") << lastColumn + 0.01 << 3.0 << false << 0 << 0;
     QTest::newRow("left of the grid") << -0.01 << 3.0 << false << 0 << 0;
     QTest::newRow("above the grid") << 3.0 << -0.5 << false << 0 << 0;
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 3.0 << false << 0 << 0;

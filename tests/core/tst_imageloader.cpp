@@ -261,7 +261,7 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
     // end, an empty field, junk, a line feed or too many digits.
     std::string runs;
     for (int fieldWidth = 1; fieldWidth <= 8; ++fieldWidth) {
-        for (const int length : {1, 2, 13, 374, 375, 400}) {
+        for (const int length : {1, 2, 13, lastColumn, gridWidth, 400}) {
             for (const std::string_view ending : {"\r\n", "\t", "x\t", "\n7\t", "123456789\t"}) {
                 for (int x = 0; x < length; ++x) {
                     for (int i = 0; i < fieldWidth; ++i)
@@ -285,7 +285,7 @@ void tst_ImageLoader::sameAsTheCharacterLoop_data()
           "dddddd.dddddd", "dddd.dddE-dd", "-dddddddd", "-d.dddE+3", "dddddddE1", "ddddddddddddddd.d", "d.dE-25", "dE30", "d.dE999", "d.", "d.Ed", "d.e",
           "dEd.d", "d..d", "d-d", "dE", "dE+"}) {
         std::string decimals;
-        for (const int length : {1, 2, 3, 13, 374, 375, 400}) {
+        for (const int length : {1, 2, 3, 13, lastColumn, gridWidth, 400}) {
             for (const std::string_view ending : {"\r\n", "\t\r\n", "x\t", "\n7\t", "1.5.\t", "-\t", "12345.6\t"}) {
                 for (int x = 0; x < length; ++x)
                     decimals += patterned(random, pattern) + '\t';

@@ -33,9 +33,9 @@ void tst_View::wholeImageAtOne()
 {
     const View view = viewFor(1, 200, 100, 375, 247);
     QCOMPARE(view.viewleft, 0.0);
-    QCOMPARE(view.viewright, 374.0);
+    QCOMPARE(view.viewright, double(lastColumn));
     QCOMPARE(view.viewtop, 0.0);
-    QCOMPARE(view.viewbottom, std::int16_t(241));
+    QCOMPARE(view.viewbottom, std::int16_t(lastRow));
     QCOMPARE(view.viewwidth, 375.0);
     QCOMPARE(view.viewheight, 247.0);
 }
@@ -53,7 +53,7 @@ void tst_View::magnifiedView_data()
     QTest::addColumn<double>("height");
     // Centre at the top-left corner: a quarter of the area either side of it.
     QTest::newRow("2 at the corner") << 2.0f << 0.0 << 0.0f << -93.75 << 93.75 << -61.75 << 62 << 187.5 << 123.5;
-    QTest::newRow("2 in the middle") << 2.0f << 187.0 << 121.0f << 93.25 << 280.75 << 59.25 << 183 << 187.5 << 123.5;
+    QTest::newRow("2 in the middle") << 2.0f << double(gridWidth / 2) << float(gridHeight / 2) << 93.25 << 280.75 << 59.25 << 183 << 187.5 << 123.5;
     // 375 / 3 in single precision is exactly 125; the height stays a double.
     QTest::newRow("3") << 3.0f << 100.0 << 50.0f << 37.5 << 162.5 << 50 - 247.0 / 6 << 91 << 125.0 << 247.0 / 3;
     // The last row rounds halves to even: 0.75 + 61.75 = 62.5 gives 62, 1.75 + 61.75 gives 64.

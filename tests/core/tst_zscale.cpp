@@ -80,12 +80,12 @@ const std::map<QString, std::function<Frame()>>& frames()
 {
     static const std::map<QString, std::function<Frame()>> table{
         {"flat", [] { return frameOf(200, 100, [](int, int) { return 1234.5; }); }},
-        {"ramp", [] { return frameOf(375, 242, [](int x, int y) { return x + 375.0 * y; }); }},
-        {"noise and stars", [] { return frameOf(375, 242, skyWithStars(1)); }},
+        {"ramp", [] { return frameOf(gridWidth, gridHeight, [](int x, int y) { return x + double(gridWidth) * y; }); }},
+        {"noise and stars", [] { return frameOf(gridWidth, gridHeight, skyWithStars(1)); }},
         {"hot pixel",
          [] {
              // At a sampled place (45540, the stride being 90), far above the sky.
-             return frameOf(375, 242, [random = Random(2)](int x, int y) mutable {
+             return frameOf(gridWidth, gridHeight, [random = Random(2)](int x, int y) mutable {
                  return x == 165 && y == 121 ? 1e6 : 5 * random.gauss();
              });
          }},
@@ -98,9 +98,9 @@ const std::map<QString, std::function<Frame()>>& frames()
          }},
         {"NaNs and infinities",
          [] {
-             return frameOf(375, 242, [sky = skyWithStars(3)](int x, int y) mutable {
+             return frameOf(gridWidth, gridHeight, [sky = skyWithStars(3)](int x, int y) mutable {
                  const double value = sky(x, y);
-                 const int place = x + 375 * y;
+                 const int place = x + gridWidth * y;
                  if (place % 7 == 0)
                      return notANumber;
                  if (place % 11 == 0)
@@ -111,18 +111,18 @@ const std::map<QString, std::function<Frame()>>& frames()
         {"small noise", [] { return frameOf(20, 20, [random = Random(4)](int, int) mutable { return 100 + 3 * random.gauss(); }); }},
         {"two levels",
          [] {
-             return frameOf(375, 242, [random = Random(5)](int x, int) mutable {
+             return frameOf(gridWidth, gridHeight, [random = Random(5)](int x, int) mutable {
                  return (x < 150 ? 100 : 5000) + 10 * random.gauss();
              });
          }},
         {"heavy tail",
-         [] { return frameOf(375, 242, [random = Random(6)](int, int) mutable { return std::exp(12 * random.uniform()); }); }},
+         [] { return frameOf(gridWidth, gridHeight, [random = Random(6)](int, int) mutable { return std::exp(12 * random.uniform()); }); }},
         {"dark tail",
          [] { return frameOf(30, 20, [random = Random(7)](int, int) mutable { return 1000 - std::exp(8 * random.uniform()); }); }},
         {"near the doubles' limits", [] { return frameOf(30, 20, [](int x, int y) { return (x + y) % 2 ? 1e308 : -1e308; }); }},
         {"window 300 x 200",
          [] {
-             Frame frame = frameOf(375, 242, skyWithStars(1));
+             Frame frame = frameOf(gridWidth, gridHeight, skyWithStars(1));
              frame.extent = {300, 200};
              return frame;
          }},

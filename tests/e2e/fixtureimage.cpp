@@ -12,7 +12,7 @@ struct Blob {
     double x, y, sigmaX, sigmaY, peak;
 };
 
-constexpr Blob galaxy{187, 121, 42, 24, 52000};
+constexpr Blob galaxy{crescent::gridWidth / 2, crescent::gridHeight / 2, 42, 24, 52000};
 constexpr Blob stars[] = {
     {40, 30, 1.6, 1.6, 60000}, {300, 50, 2.2, 2.2, 45000}, {90, 200, 1.4, 1.4, 38000},
     {330, 190, 2.8, 2.8, 64000}, {150, 60, 1.2, 1.2, 30000}, {250, 160, 1.8, 1.8, 52000},

@@ -3,6 +3,8 @@
 // stars, 375 x 242 whole CCD counts. Every level band shows up, so a wrong colour anywhere
 // in a table is seen.
 
+#include "core/imagegrid.h"
+
 #include <QString>
 
 #include <array>
@@ -10,8 +12,8 @@
 
 namespace fixture {
 
-constexpr int width = 375;
-constexpr int height = 242;
+constexpr int width = crescent::gridWidth;
+constexpr int height = crescent::gridHeight;
 
 class Image {
 public:

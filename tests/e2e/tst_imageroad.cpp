@@ -270,7 +270,7 @@ void ImageRoad::rainbowShowsAtNextDisplay()
 void ImageRoad::hoverMarksValueOnCurve()
 {
     const QPoint sky(20, 200);
-    const QPoint core(187, 121);
+    const QPoint core(crescent::gridWidth / 2, crescent::gridHeight / 2);
     QVERIFY(x_.moveTo(imagePixel(sky.x(), sky.y())));
     SETTLES(curveMarkMismatch(image_.at(sky.x(), sky.y()) / 65535.0));
     QVERIFY(x_.moveTo(imagePixel(core.x(), core.y())));
@@ -365,7 +365,7 @@ void ImageRoad::readmePictureShowsAChosenSample()
     QVERIFY(click(boxOf(rainbowOption)));
     QVERIFY(click(centreOf(displayButton)));
     SETTLES(unless(windowShot().pixel(inside(picture1).center()) != imageBackground, "the sample was not drawn"));
-    QVERIFY(x_.moveTo(imagePixel(187, 121)));
+    QVERIFY(x_.moveTo(imagePixel(crescent::gridWidth / 2, crescent::gridHeight / 2)));
     const auto markShown = [this] {
         const QImage shot = windowShot();
         const QRect area = inside(picture3);

@@ -432,18 +432,18 @@ void tst_Fits2dat::windowAndBinning_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("taken");
 
-    QTest::newRow("centre") << QStringList() << 813 << 630 << 1 << 375 << 242 << "wrote the centre 375 x 242";
-    QTest::newRow("corner 1,1") << QStringList{"--corner", "1,1"} << 1 << 1 << 1 << 375 << 242
+    QTest::newRow("centre") << QStringList() << 813 << 630 << 1 << gridWidth << gridHeight << "wrote the centre 375 x 242";
+    QTest::newRow("corner 1,1") << QStringList{"--corner", "1,1"} << 1 << 1 << 1 << gridWidth << gridHeight
                                 << "wrote 375 x 242 from corner 1,1";
-    QTest::newRow("farthest corner") << QStringList{"--corner=1626,1259"} << 1626 << 1259 << 1 << 375 << 242
+    QTest::newRow("farthest corner") << QStringList{"--corner=1626,1259"} << 1626 << 1259 << 1 << gridWidth << gridHeight
                                      << "wrote 375 x 242 from corner 1626,1259";
-    QTest::newRow("bin 4, centre") << QStringList{"--bin", "4"} << 251 << 267 << 4 << 375 << 242
+    QTest::newRow("bin 4, centre") << QStringList{"--bin", "4"} << 251 << 267 << 4 << gridWidth << gridHeight
                                    << "binned 4 x 4 to 500 x 375; wrote the centre 375 x 242";
     // 250 x 187 blocks fit; the two rows left over at the top and bottom are dropped.
     QTest::newRow("bin 8, smaller than the grid") << QStringList{"--bin", "8"} << 1 << 3 << 8 << 250 << 187
                                                   << "binned 8 x 8 to 250 x 187; wrote the centre 250 x 187";
-    QTest::newRow("bin 3 at a corner") << QStringList{"--bin", "3", "--corner", "10,20"} << 10 << 20 << 3 << 375
-                                       << 242 << "binned 3 x 3 to 666 x 500; wrote 375 x 242 from corner 10,20";
+    QTest::newRow("bin 3 at a corner") << QStringList{"--bin", "3", "--corner", "10,20"} << 10 << 20 << 3 << gridWidth
+                                       << gridHeight << "binned 3 x 3 to 666 x 500; wrote 375 x 242 from corner 10,20";
 }
 
 void tst_Fits2dat::windowAndBinning()

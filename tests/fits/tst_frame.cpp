@@ -47,14 +47,14 @@ bool runSteps(FrameView& view, const QString& steps)
     bool moved = false;
     for (const QChar step : steps) {
         switch (step.toLatin1()) {
-        case 'r': moved = view.pan(93, 0); break;
-        case 'l': moved = view.pan(-93, 0); break;
+        case 'r': moved = view.pan(gridWidth / 4, 0); break;
+        case 'l': moved = view.pan(-gridWidth / 4, 0); break;
         case 'u': moved = view.pan(0, 60); break;
         case 'd': moved = view.pan(0, -60); break;
-        case 'R': moved = view.pan(375, 0); break;
-        case 'L': moved = view.pan(-375, 0); break;
-        case 'U': moved = view.pan(0, 242); break;
-        case 'D': moved = view.pan(0, -242); break;
+        case 'R': moved = view.pan(gridWidth, 0); break;
+        case 'L': moved = view.pan(-gridWidth, 0); break;
+        case 'U': moved = view.pan(0, gridHeight); break;
+        case 'D': moved = view.pan(0, -gridHeight); break;
         case 'h': moved = view.centre(); break;
         case '-': moved = view.binOut(); break;
         case '+': moved = view.binIn(); break;
@@ -193,7 +193,7 @@ void tst_Frame::windowAfterOpen_data()
     QTest::newRow("larger both ways") << 1000 << 500 << 313LL << 130LL << 375LL << 242LL;
     QTest::newRow("one more each way") << 376 << 243 << 1LL << 1LL << 375LL << 242LL;
     QTest::newRow("two more each way") << 377 << 244 << 2LL << 2LL << 375LL << 242LL;
-    QTest::newRow("exactly the grid") << 375 << 242 << 1LL << 1LL << 375LL << 242LL;
+    QTest::newRow("exactly the grid") << gridWidth << gridHeight << 1LL << 1LL << (long long)gridWidth << (long long)gridHeight;
     QTest::newRow("smaller") << 200 << 100 << 1LL << 1LL << 200LL << 100LL;
     QTest::newRow("wide and low") << 900 << 40 << 263LL << 1LL << 375LL << 40LL;
     QTest::newRow("rows longer than a read strip") << 70000 << 3 << 34813LL << 1LL << 375LL << 3LL;
@@ -301,7 +301,7 @@ void tst_Frame::mostBin_data()
     QTest::newRow("3872 rows fit at 16") << 100 << 3872 << 16LL;
     QTest::newRow("3873 rows fit at 16 too (rows rounded down)") << 100 << 3873 << 16LL;
     QTest::newRow("3888 rows need 32") << 100 << 3888 << 32LL;
-    QTest::newRow("fits unbinned") << 375 << 242 << 1LL;
+    QTest::newRow("fits unbinned") << gridWidth << gridHeight << 1LL;
     QTest::newRow("too thin to bin") << 2000 << 1 << 1LL;
 }
 
@@ -464,7 +464,7 @@ void tst_Frame::framePointUnderACell_data()
     QTest::addColumn<double>("fitsY");
     // 1000 x 600 centred at 313,180, the window's top row is FITS row 421.
     QTest::newRow("top left cell") << "" << 0 << 0 << 313.0 << 421.0;
-    QTest::newRow("bottom right cell") << "" << 374 << 241 << 687.0 << 180.0;
+    QTest::newRow("bottom right cell") << "" << lastColumn << lastRow << 687.0 << 180.0;
     QTest::newRow("bin 2: a block's centre") << "-" << 10 << 0 << 145.5 << 541.5;
     QTest::newRow("bin 4: a block's centre") << "--" << 0 << 149 << 2.5 << 2.5;
 }
@@ -857,7 +857,7 @@ void tst_Frame::fileWithoutItsLastPadding()
     const std::vector<double> cells = frame.cells(view.window());
     QCOMPARE(cells.front(), named(view.window().left, view.window().bottom));
     FrameView top = view;
-    QVERIFY(top.pan(0, 242));
+    QVERIFY(top.pan(0, gridHeight));
     QVERIFY_THROWS_EXCEPTION(InputError, frame.cells(top.window()));
 }
 

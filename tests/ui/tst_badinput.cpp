@@ -381,8 +381,8 @@ void tst_BadInput::extremeValuesDisplay()
     const QRgb expected = value > 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     for (const float zoomfac : {1.0f, 10.0f}) {
         f.state().zoom.zoomfac = zoomfac;
-        f.state().zoom.zoomx = 187;
-        f.state().zoom.zoomy = 121;
+        f.state().zoom.zoomx = gridWidth / 2;
+        f.state().zoom.zoomy = gridHeight / 2;
         QTest::mouseClick(f.ui().Display, Qt::LeftButton);
         QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
         QCOMPARE(f.ui().Picture1->image().pixel(50, 50), expected);
@@ -428,18 +428,18 @@ void tst_BadInput::extremeValuesThroughFilters()
     f.ui().Text1->setText(f.writeFile(QStringLiteral("extreme.dat"), text));
     QTest::mouseClick(f.ui().Loadbutton, Qt::LeftButton);
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK")));
-    QCOMPARE(f.state().imgdata.at(187, 121), parsenum(std::string_view(field.constData(), std::size_t(field.size()))));
+    QCOMPARE(f.state().imgdata.at(gridWidth / 2, gridHeight / 2), parsenum(std::string_view(field.constData(), std::size_t(field.size()))));
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
     f.window().findChild<QCheckBox*>(filter)->setChecked(true);
     QTest::mouseClick(f.ui().UseFilter, Qt::LeftButton);
     QVERIFY(statusShows(f.window(), QStringLiteral("Filter finished")));
-    const std::int32_t filtered = f.state().filtdata.at(187, 121);
+    const std::int32_t filtered = f.state().filtdata.at(gridWidth / 2, gridHeight / 2);
     if (centre >= 0)
         QCOMPARE(filtered, centre);
     QVERIFY(filtered >= 0 && filtered <= 65535);
     QTest::mouseClick(f.ui().MakePerm, Qt::LeftButton);
     QVERIFY(statusShows(f.window(), QStringLiteral("Filter permanent")));
-    QCOMPARE(f.state().imgdata.at(187, 121), double(filtered));
+    QCOMPARE(f.state().imgdata.at(gridWidth / 2, gridHeight / 2), double(filtered));
     QTest::mouseClick(f.ui().Display, Qt::LeftButton);
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }

@@ -96,8 +96,8 @@ QImage dotByDot(const PictureSurface& surface, const WindowState& state, const V
 // The settings one pass runs with.
 struct PassSettings {
     float zoomfac = 1;
-    double zoomx = 187;
-    float zoomy = 121;
+    double zoomx = gridWidth / 2;
+    float zoomy = gridHeight / 2;
     DisplayRange range;
 };
 
@@ -323,7 +323,7 @@ void tst_DisplayPass::skippedMarksLeaveTheSameStrip_data()
 {
     QTest::addColumn<double>("first");
     QTest::addColumn<int>("count");
-    QTest::newRow("whole columns") << 0.0 << 375;
+    QTest::newRow("whole columns") << 0.0 << gridWidth;
     QTest::newRow("fractional columns past both ends") << -20.25 << 420;
 }
 
@@ -350,14 +350,14 @@ void tst_DisplayPass::passDrawsWhatDotByDotDraws_data()
     QTest::addColumn<double>("zoomx");
     QTest::addColumn<float>("zoomy");
     QTest::addColumn<bool>("boosted");
-    QTest::newRow("stars, magnification 1") << Picture::StarField << 1.0f << 187.0 << 121.0f << true;
-    QTest::newRow("fractions, magnification 1") << Picture::Fractions << 1.0f << 187.0 << 121.0f << false;
+    QTest::newRow("stars, magnification 1") << Picture::StarField << 1.0f << double(gridWidth / 2) << float(gridHeight / 2) << true;
+    QTest::newRow("fractions, magnification 1") << Picture::Fractions << 1.0f << double(gridWidth / 2) << float(gridHeight / 2) << false;
     // 1.4 draws one-pixel dots 1.4 pixels apart, 2.1 two-pixel dots 2.1 apart: gaps.
     QTest::newRow("gaps between one-pixel dots") << Picture::StarField << 1.4f << 150.3 << 80.6f << true;
-    QTest::newRow("gaps between wide dots") << Picture::Fractions << 2.1f << 187.0 << 121.0f << false;
+    QTest::newRow("gaps between wide dots") << Picture::Fractions << 2.1f << double(gridWidth / 2) << float(gridHeight / 2) << false;
     QTest::newRow("overlapping dots, fractional centre") << Picture::StarField << 2.5f << 100.25 << 60.75f << true;
     QTest::newRow("top-left corner") << Picture::Fractions << 2.0f << 0.0 << 0.0f << true;
-    QTest::newRow("bottom-right corner") << Picture::StarField << 3.7f << 374.0 << 241.0f << false;
+    QTest::newRow("bottom-right corner") << Picture::StarField << 3.7f << double(lastColumn) << float(lastRow) << false;
     QTest::newRow("widest dots, past the left edge") << Picture::Fractions << 10.0f << 3.5 << 200.0f << true;
 }
 
@@ -387,14 +387,14 @@ void tst_DisplayPass::passAfterAChangeIsAFreshPass_data()
     QTest::addColumn<PassSettings>("before");
     QTest::addColumn<PassSettings>("after");
     const DisplayRange boosted{0, maxval, {0.3, -0.2, 0.4}};
-    QTest::newRow("a boost moves") << Picture::StarField << PassSettings{1, 187, 121, boosted}
-                                   << PassSettings{1, 187, 121, {0, maxval, {0.31, -0.2, 0.4}}};
-    QTest::newRow("boosts off") << Picture::StarField << PassSettings{1, 187, 121, boosted}
-                                << PassSettings{1, 187, 121, {}};
-    QTest::newRow("range and magnification") << Picture::Fractions << PassSettings{1, 187, 121, boosted}
+    QTest::newRow("a boost moves") << Picture::StarField << PassSettings{1, gridWidth / 2, gridHeight / 2, boosted}
+                                   << PassSettings{1, gridWidth / 2, gridHeight / 2, {0, maxval, {0.31, -0.2, 0.4}}};
+    QTest::newRow("boosts off") << Picture::StarField << PassSettings{1, gridWidth / 2, gridHeight / 2, boosted}
+                                << PassSettings{1, gridWidth / 2, gridHeight / 2, {}};
+    QTest::newRow("range and magnification") << Picture::Fractions << PassSettings{1, gridWidth / 2, gridHeight / 2, boosted}
                                              << PassSettings{2.5f, 90.5, 70.25f, {500, 20000, {}}};
     QTest::newRow("range ends swap sides") << Picture::StarField << PassSettings{3, 200, 100, {1000, 3000, {}}}
-                                           << PassSettings{1, 187, 121, {3000, 1000, {1, 1, 1}}};
+                                           << PassSettings{1, gridWidth / 2, gridHeight / 2, {3000, 1000, {1, 1, 1}}};
 }
 
 void tst_DisplayPass::passAfterAChangeIsAFreshPass()

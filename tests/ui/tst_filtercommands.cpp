@@ -294,9 +294,9 @@ void tst_FilterCommands::passDrawsAsPlotpixAlone_data()
     QTest::addColumn<double>("zoomx");
     QTest::addColumn<float>("zoomy");
     QTest::addColumn<Boosts>("boosts");
-    QTest::newRow("whole image") << 1.0f << 187.0 << 121.0f << Boosts{};
-    QTest::newRow("boosted levels") << 1.0f << 187.0 << 121.0f << Boosts{0.7, -0.3, 1.1};
-    QTest::newRow("magnified, wide dots") << 3.0f << 187.0 << 121.0f << Boosts{};
+    QTest::newRow("whole image") << 1.0f << double(gridWidth / 2) << float(gridHeight / 2) << Boosts{};
+    QTest::newRow("boosted levels") << 1.0f << double(gridWidth / 2) << float(gridHeight / 2) << Boosts{0.7, -0.3, 1.1};
+    QTest::newRow("magnified, wide dots") << 3.0f << double(gridWidth / 2) << float(gridHeight / 2) << Boosts{};
     QTest::newRow("magnified at a corner") << 2.0f << 20.0 << 15.0f << Boosts{};
 }
 

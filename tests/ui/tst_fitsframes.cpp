@@ -398,7 +398,7 @@ void tst_FitsFrames::changedFileKeepsThePicture()
     QCOMPARE(f.ui().LStext->toolTip().section(QStringLiteral("\n\n"), 0, 0),
              QStringLiteral("FILE CHANGED: the frame's file is not the one opened (its modification time changed "
                             "since it was opened); the picture is kept. Load it again to see what it holds now."));
-    QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - 375) / 2LL);
+    QCOMPARE(f.window().frames().view().window().left, 1 + (8192 - gridWidth) / 2LL);
     QVERIFY(f.state().imgdata == image);
     QVERIFY(f.ui().Picture1->image() == picture);
 }
@@ -413,7 +413,7 @@ void tst_FitsFrames::largeFrameOpensWithItsWindow()
     load(f, path);
     QVERIFY(!f.window().frames().reading());
     QVERIFY(statusShows(f.window(), QStringLiteral("LOAD OK - CROPPED")));
-    QCOMPARE(f.window().frames().view().window().left, 1 + (32768 - 375) / 2LL);
+    QCOMPARE(f.window().frames().view().window().left, 1 + (32768 - gridWidth) / 2LL);
     QCOMPARE(f.state().extent.columns, gridWidth);
 }
 
@@ -432,8 +432,8 @@ void tst_FitsFrames::largeBinStepsReadOffTheWindowsThread()
     QVERIFY(statusShows(f.window(), QStringLiteral("READING FRAME")));
     QTRY_COMPARE_WITH_TIMEOUT(refilled.count(), 3, 60000);
     QCOMPARE(f.window().frames().view().bin(), 8LL);
-    QCOMPARE(f.state().extent.columns, 375);
-    QCOMPARE(f.state().extent.rows, 242);
+    QCOMPARE(f.state().extent.columns, gridWidth);
+    QCOMPARE(f.state().extent.rows, gridHeight);
     QVERIFY(statusShows(f.window(), QStringLiteral("IMAGE FINISHED")));
 }
 
@@ -574,7 +574,7 @@ void tst_FitsFrames::captionNamesThePixel()
     // Binned 2, the cell under the pointer is a block; its value the block's mean.
     f.window().frames().binOut();
     QCOMPARE(f.window().frames().view().bin(), 2LL);
-    emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 0, 241);
+    emit picture.mouseMoved(Qt::NoButton, Qt::NoModifier, 0, lastRow);
     const double mean = (countAt(125, 59) + countAt(126, 59) + countAt(125, 60) + countAt(126, 60)) / 4;
     QVERIFY2(f.window().windowTitle().startsWith(named + QStringLiteral(" - x 125.5 y 59.5 value %1 RA ").arg(mean)),
              qPrintable(f.window().windowTitle()));

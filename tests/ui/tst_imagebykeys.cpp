@@ -84,8 +84,8 @@ void tst_ImageByKeys::arrowsMoveTheReadoutPoint()
 {
     QFETCH(float, zoomfac);
     WindowFixture f;
-    for (int y = 0; y < 242; ++y)
-        for (int x = 0; x < 375; ++x)
+    for (int y = 0; y < crescent::gridHeight; ++y)
+        for (int x = 0; x < crescent::gridWidth; ++x)
             f.state().imgdata.at(x, y) = 100 * x + y;
     f.state().zoom.zoomfac = zoomfac;
     f.state().zoom.zoomx = 150;

@@ -30,8 +30,8 @@ namespace {
 QByteArray gradientImage()
 {
     QByteArray text;
-    for (int y = 0; y < 242; ++y) {
-        for (int x = 0; x < 375; ++x) {
+    for (int y = 0; y < crescent::gridHeight; ++y) {
+        for (int x = 0; x < crescent::gridWidth; ++x) {
             if (x > 0)
                 text += '\t';
             text += QByteArray::number((x * 170 + y * 97 + (x * y) % 501) % 65536);
@@ -157,19 +157,19 @@ void tst_PictureSave::savedPictureIsTheLastPass()
     f.state().zoom.zoomx = 120;
     f.state().zoom.zoomy = 80;
     f.ui().Display->click();
-    const QImage shown = f.ui().Picture1->image().copy(0, 0, 375, 242);
+    const QImage shown = f.ui().Picture1->image().copy(0, 0, crescent::gridWidth, crescent::gridHeight);
     if (changedSincePass) {
         f.ui().BlackonWhite->setChecked(true);
         f.ui().Blur->click();
         f.ui().UseFilter->click();
         f.ui().MakePerm->click();
-        QVERIFY(f.ui().Picture1->image().copy(0, 0, 375, 242) != shown);
+        QVERIFY(f.ui().Picture1->image().copy(0, 0, crescent::gridWidth, crescent::gridHeight) != shown);
     }
 
     const QString target = f.path(QStringLiteral("night/kept.png"));
     QVERIFY(pressSave(f, target).shown);
     const QImage saved(target);
-    QCOMPARE(saved.size(), QSize(375, 242));
+    QCOMPARE(saved.size(), QSize(crescent::gridWidth, crescent::gridHeight));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown);
     QCOMPARE(saved.text(QStringLiteral("Source image")), QFileInfo(source).absoluteFilePath());
     QCOMPARE(saved.text(QStringLiteral("Colour scheme")), f.ui().Falserainbow->text());
@@ -375,7 +375,7 @@ void tst_PictureSave::existingFileIsReplacedWhole()
     const QString target = f.writeFile(QStringLiteral("kept.png"), QByteArray(100000, 'x'));
     f.window().pictureSave().saveTo(target);
     const QImage saved(target);
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.ui().Picture1->image().copy(0, 0, 375, 242));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.ui().Picture1->image().copy(0, 0, crescent::gridWidth, crescent::gridHeight));
     QCOMPARE(entriesOf(f.path(QString())), QStringList({"kept.png", "zlevel.ccd"}));
 }
 

@@ -161,8 +161,8 @@ void PrintOut::magnifiedViewIsPrintedMagnified()
         for (int x = 182; x < 192; ++x)
             f.state().imgdata.at(x, y) = 65535;
     f.state().zoom.zoomfac = zoomfac;
-    f.state().zoom.zoomx = 187;
-    f.state().zoom.zoomy = 121;
+    f.state().zoom.zoomx = crescent::gridWidth / 2;
+    f.state().zoom.zoomy = crescent::gridHeight / 2;
     f.ui().Display->click();
 
     const PictureSurface& page = f.window().printPage().surface();

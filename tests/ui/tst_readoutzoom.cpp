@@ -93,8 +93,8 @@ void tst_ReadoutZoom::readout_data()
     QTest::newRow("half column to even above") << 11.5 << 20.0 << "11.5" << "20" << "12020";
     QTest::newRow("fractional both") << 57.25 << 6.75 << "57.25" << "6.75" << "57007";
     QTest::newRow("top-left corner") << 0.0 << 0.0 << "0" << "0" << "0";
-    QTest::newRow("bottom-right corner") << 374.0 << 241.0 << "374" << "241" << "374241";
-    QTest::newRow("right of the grid") << 374.5 << 3.0 << "374.5" << "3" << "";
+    QTest::newRow("bottom-right corner") << double(crescent::lastColumn) << double(crescent::lastRow) << "374" << "241" << "374241";
+    QTest::newRow("right of the grid") << crescent::lastColumn + 0.5 << 3.0 << "374.5" << "3" << "";
     QTest::newRow("left of the grid") << -0.25 << 3.0 << "-0.25" << "3" << "";
 }
 
@@ -353,8 +353,8 @@ void tst_ReadoutZoom::zoomRoundTrip()
     // The next display pass shows 375 / 2.5 columns around the clicked point.
     f.ui().Display->click();
     PictureSurface* picture = f.ui().Picture1;
-    QCOMPARE(picture->scaleWidth(), double(375.0f / 2.5f));
-    QCOMPARE(picture->scaleLeft(), 100 - double(375.0f / 2.5f) / 2);
+    QCOMPARE(picture->scaleWidth(), double(float(crescent::gridWidth) / 2.5f));
+    QCOMPARE(picture->scaleLeft(), 100 - double(float(crescent::gridWidth) / 2.5f) / 2);
     QCOMPARE(picture->scaleHeight(), 247 / 2.5);
     QCOMPARE(picture->scaleTop(), 50 - 247 / 2.5 / 2);
 

@@ -55,7 +55,7 @@ void tst_Startup::startValues()
     QCOMPARE(f.window().readout().clickmode(), crescent::ClickMode::None);
     QCOMPARE(f.window().filters().filtmode(), crescent::FilterMode::None);
     QVERIFY(s.range.boosts.flat());
-    QCOMPARE(s.zoom.fullwidth, 375.0f);
+    QCOMPARE(s.zoom.fullwidth, float(crescent::gridWidth));
     QCOMPARE(s.zoom.fullheight, 247.0);
     QCOMPARE(f.window().windowTitle(), QString("Crescent CCD Viewer"));
     QVERIFY(!f.window().windowIcon().isNull());
@@ -137,7 +137,7 @@ void tst_Startup::pictureAreas()
     QCOMPARE(ui.Colorbar->scaleWidth(), 1000.0);
     QCOMPARE(ui.Picture3->scaleTop(), 1.0);
     QCOMPARE(ui.Picture3->scaleHeight(), -2.0);
-    QCOMPARE(ui.LSBotbar->scaleWidth(), 241.0);
+    QCOMPARE(ui.LSBotbar->scaleWidth(), double(crescent::lastRow));
     QCOMPARE(ui.LStext->scaleWidth(), 119.0 * 15);
     QCOMPARE(ui.Picture1->backColor(), qRgb(224, 224, 224));
     QCOMPARE(ui.LSTopbar->foreColor(), qRgb(128, 0, 0));

@@ -38,6 +38,15 @@ void load(WindowFixture& f, const QString& name)
 }
 
 FrameWindow& frameWindow(WindowFixture& f) { return f.window().frameWindow().window(); }
+
+// A frame larger than the grid, loaded: the frame window opens with its pyramid built.
+void showLargeFrame(WindowFixture& f, const QTemporaryDir& dir)
+{
+    f.showAndActivate();
+    load(f, writeFrame(dir, "large.fits", 2000, 1500));
+    QTRY_VERIFY(f.window().frameWindow().pyramid());
+}
+
 QWidget& canvasOf(WindowFixture& f) { return *frameWindow(f).findChild<QWidget*>(QStringLiteral("FrameCanvas")); }
 
 QPoint screenPointOf(WindowFixture& f, double fitsX, double fitsY)
@@ -102,11 +111,8 @@ void tst_FrameWindow::aLargeFrameOpensItUnlessClosedBefore()
 void tst_FrameWindow::aClickCentresTheGridsWindowThere()
 {
     QTemporaryDir dir;
-    const QString large = writeFrame(dir, "large.fits", 2000, 1500);
     WindowFixture f;
-    f.showAndActivate();
-    load(f, large);
-    QTRY_VERIFY(f.window().frameWindow().pyramid());
+    showLargeFrame(f, dir);
     QSignalSpy refilled(&f.window().frames(), &FrameHandlers::refilled);
     QTest::mouseClick(&canvasOf(f), Qt::LeftButton, {}, screenPointOf(f, 400, 1200));
     QCOMPARE(refilled.count(), 1);
@@ -119,11 +125,8 @@ void tst_FrameWindow::aClickCentresTheGridsWindowThere()
 void tst_FrameWindow::draggingTheRectangleMovesTheGridsWindow()
 {
     QTemporaryDir dir;
-    const QString large = writeFrame(dir, "large.fits", 2000, 1500);
     WindowFixture f;
-    f.showAndActivate();
-    load(f, large);
-    QTRY_VERIFY(f.window().frameWindow().pyramid());
+    showLargeFrame(f, dir);
     const fits::Window before = f.window().frames().view().window();
     const QPoint grip = screenPointOf(f, double(before.left) + 10, double(before.bottom) + 10);
     const QPoint moved = screenPointOf(f, double(before.left) + 310, double(before.bottom) - 290);
@@ -170,11 +173,8 @@ void tst_FrameWindow::aBlockOfTheGridsBinHasTheMainPicturesColour()
 void tst_FrameWindow::theFootLineFollowsTheKeys()
 {
     QTemporaryDir dir;
-    const QString large = writeFrame(dir, "large.fits", 2000, 1500);
     WindowFixture f;
-    f.showAndActivate();
-    load(f, large);
-    QTRY_VERIFY(f.window().frameWindow().pyramid());
+    showLargeFrame(f, dir);
     f.window().frameWindow().toggle();
     f.window().frameWindow().toggle();
     QTRY_COMPARE(QApplication::activeWindow(), &frameWindow(f));
